@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Vocarix Companion needs.
+# Idempotent: when everything is present it only checks and returns within a second or two.
+# Runs apt-get as root (as on the development and CI machines); prefix with sudo elsewhere.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config clang-format
+  # Qt 6: widgets, run-time layout loading, multimedia, tests
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-multimedia-dev
+  libqt6opengl6-dev libgl-dev libglx-dev libxkbcommon-dev
+  # Qt Multimedia's GStreamer backend talks to PulseAudio through these
+  gstreamer1.0-pulseaudio gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # libraries of core
+  libspdlog-dev libfmt-dev nlohmann-json3-dev libasio-dev
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libaubio-dev libcpp-httplib-dev
+  # end-to-end tests and the demo: private PulseAudio server, isolated network, tone generation
+  pulseaudio pulseaudio-utils sox iproute2 util-linux python3
+  # readable screenshots offscreen
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  echo "install-deps: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; else SUDO=; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
