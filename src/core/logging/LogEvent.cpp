@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <typeinfo>
 
 namespace vocarix {
@@ -15,7 +16,13 @@ std::string DemangledTypeName(const std::exception& exception) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+    std::string name = status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+    // std::throw_with_nested wraps the thrown type; the wrapper's name says nothing to a reader.
+    constexpr std::string_view NestedWrapper = "std::_Nested_exception<";
+    if (name.starts_with(NestedWrapper) && name.ends_with('>')) {
+        name = name.substr(NestedWrapper.size(), name.size() - NestedWrapper.size() - 1);
+    }
+    return name;
 }
 
 void AppendDescription(std::string& text, const std::exception& exception) {
