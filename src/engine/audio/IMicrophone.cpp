@@ -1,6 +1,7 @@
 #include "engine/audio/IMicrophone.h"
 
 #include <algorithm>
+
 namespace vocarix {
 
 void IMicrophone::CheckCaptureRequest(const std::string& deviceName, int lengthInSeconds, int sampleRateInHz,

@@ -1,0 +1,80 @@
+#include "engine/audio/AudioOutputSource.h"
+
+#include <QAudioSink>
+#include <QMediaDevices>
+
+#include <cmath>
+#include <utility>
+
+#include "core/logging/Console.h"
+#include "engine/audio/AudioClipReaderDevice.h"
+
+namespace vocarix {
+
+AudioOutputSource::AudioOutputSource() = default;
+
+AudioOutputSource::~AudioOutputSource() {
+    Stop();
+}
+
+void AudioOutputSource::SetClip(std::shared_ptr<AudioClip> newClip) {
+    if (newClip != clip) {
+        Stop();
+        clip = std::move(newClip);
+    }
+}
+
+void AudioOutputSource::SetLoop(bool newLoop) {
+    loop = newLoop;
+}
+
+void AudioOutputSource::Play() {
+    Stop();
+    if (!clip) {
+        Console::LogWarning("Cannot play audio: the audio output source has no clip");
+        return;
+    }
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (output.isNull()) {
+        Console::LogWarning("Cannot play audio: there is no audio output device");
+        return;
+    }
+    QAudioFormat format;
+    format.setSampleRate(clip->GetFrequencyInHz());
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Float);
+    if (!output.isFormatSupported(format)) {
+        Console::LogWarning("Cannot play audio: the output '" + output.description().toStdString() +
+                            "' does not play mono float samples at " + std::to_string(clip->GetFrequencyInHz()) +
+                            " Hz");
+        return;
+    }
+    std::int64_t startPosition = 0;
+    if (loop) {
+        const auto delayInSamples =
+            static_cast<std::int64_t>(std::lround(MonitoringDelayInSeconds * clip->GetFrequencyInHz()));
+        startPosition = clip->GetWritePosition() - delayInSamples;
+    }
+    reader = std::make_unique<AudioClipReaderDevice>(clip, loop, startPosition);
+    sink = std::make_unique<QAudioSink>(output, format);
+    sink->start(reader.get());
+    if (sink->error() != QAudio::NoError) {
+        Console::LogWarning("Cannot play audio on '" + output.description().toStdString() + "'");
+        Stop();
+    }
+}
+
+void AudioOutputSource::Stop() {
+    if (sink) {
+        sink->stop();
+    }
+    sink.reset();
+    reader.reset();
+}
+
+bool AudioOutputSource::IsPlaying() const {
+    return sink && reader && sink->state() != QAudio::StoppedState && sink->error() == QAudio::NoError &&
+           !reader->IsFinished();
+}
+
+}  // namespace vocarix
