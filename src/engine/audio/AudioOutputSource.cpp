@@ -73,8 +73,8 @@ void AudioOutputSource::Stop() {
 }
 
 bool AudioOutputSource::IsPlaying() const {
-    return sink && reader && sink->state() != QAudio::StoppedState && sink->error() == QAudio::NoError &&
-           !reader->IsFinished();
+    // The sink turns idle when a clip that does not loop has run out and its last samples are out.
+    return sink && sink->state() == QAudio::ActiveState;
 }
 
 }  // namespace vocarix

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -49,6 +50,7 @@ std::string FormatName(QAudioFormat::SampleFormat sampleFormat) {
 
 // A running capture. source and writer live in the capture thread and are made and deleted there.
 struct QtMicrophone::Capture {
+    QByteArray deviceId;
     std::shared_ptr<AudioClip> clip;
     QAudioSource* source = nullptr;
     AudioClipWriterDevice* writer = nullptr;
@@ -63,6 +65,10 @@ QtMicrophone::QtMicrophone() : captureContext(std::make_unique<QObject>()) {
     captureThread.setObjectName("MicrophoneCapture");
     captureContext->moveToThread(&captureThread);
     captureThread.start(QThread::TimeCriticalPriority);
+    QObject::connect(&mediaDevices, &QMediaDevices::audioInputsChanged, &mediaDevices,
+                     [this] { StopCapturesOfMissingDevices(); });
+    deviceCheck.setInterval(DeviceCheckIntervalInMillis);
+    QObject::connect(&deviceCheck, &QTimer::timeout, &deviceCheck, [this] { StopCapturesOfMissingDevices(); });
 }
 
 QtMicrophone::~QtMicrophone() {
@@ -135,6 +141,7 @@ std::shared_ptr<AudioClip> QtMicrophone::Start(const std::string& deviceName, bo
     const QAudioFormat format = ChooseFormat(*device, sampleRateInHz);
 
     auto capture = std::make_unique<Capture>();
+    capture->deviceId = device->id();
     capture->clip = std::make_shared<AudioClip>(lengthInSeconds * sampleRateInHz, sampleRateInHz, loop);
     std::string error;
     RunInCaptureThread([&] {
@@ -169,6 +176,7 @@ std::shared_ptr<AudioClip> QtMicrophone::Start(const std::string& deviceName, bo
     }
     std::shared_ptr<AudioClip> clip = capture->clip;
     captures[deviceName] = std::move(capture);
+    deviceCheck.start();
     return clip;
 }
 
@@ -189,6 +197,9 @@ void QtMicrophone::End(const std::string& deviceName) {
     }
     std::unique_ptr<Capture> capture = std::move(found->second);
     captures.erase(found);
+    if (captures.empty()) {
+        deviceCheck.stop();
+    }
     RunInCaptureThread([&] {
         if (capture->source) {
             capture->source->stop();
@@ -196,6 +207,24 @@ void QtMicrophone::End(const std::string& deviceName) {
         delete capture->source;
         delete capture->writer;
     });
+}
+
+void QtMicrophone::StopCapturesOfMissingDevices() {
+    const QList<QAudioDevice> devices = QMediaDevices::audioInputs();
+    for (auto& [deviceName, capture] : captures) {
+        const bool listed = std::any_of(devices.begin(), devices.end(),
+                                        [&](const QAudioDevice& device) { return device.id() == capture->deviceId; });
+        if (listed || capture->failed.exchange(true)) {
+            continue;
+        }
+        Console::LogWarning("Recording with '" + deviceName + "' stopped: the device is no longer available");
+        Capture* stopped = capture.get();
+        RunInCaptureThread([stopped] {
+            if (stopped->source) {
+                stopped->source->stop();
+            }
+        });
+    }
 }
 
 std::optional<QAudioDevice> QtMicrophone::FindDevice(const std::string& deviceName) const {

@@ -3,7 +3,9 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QObject>
+#include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -23,7 +25,9 @@ namespace vocarix {
 // data through the event loop of the thread it lives in, and the main thread may be blocked (the
 // recorder waits there for the first samples). The QAudioSource writes into an AudioClipWriterDevice,
 // which converts the frames to mono float and fills the capture's clip; the main thread only reads
-// the clip's write position and samples. Needs an application object.
+// the clip's write position and samples. A capture whose device leaves the list stops (the system
+// would otherwise carry its stream over to another microphone); the main thread's event loop checks
+// the list twice a second, as not every backend announces changes. Needs an application object.
 class QtMicrophone final : public IMicrophone {
 public:
     QtMicrophone();
@@ -56,11 +60,15 @@ private:
 
     std::optional<QAudioDevice> FindDevice(const std::string& deviceName) const;
     void RunInCaptureThread(const std::function<void()>& work);
+    void StopCapturesOfMissingDevices();
 
     QThread captureThread;
     // Lives in the capture thread; work is queued to that thread through it.
     std::unique_ptr<QObject> captureContext;
     std::map<std::string, std::unique_ptr<Capture>> captures;
+    QMediaDevices mediaDevices;
+    QTimer deviceCheck;
+    static constexpr int DeviceCheckIntervalInMillis = 500;
 };
 
 }  // namespace vocarix

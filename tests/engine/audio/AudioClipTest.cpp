@@ -43,6 +43,10 @@ struct WrapCase {
     std::int64_t writtenInSamples;
     std::int64_t clipOffset;
     std::size_t copyInSamples;
+    friend void PrintTo(const WrapCase& row, std::ostream* out) {
+        *out << "clip of " << row.lengthInSamples << ", " << row.writtenInSamples << " written in chunks of "
+             << row.writeChunkInSamples << ", " << row.copyInSamples << " copied from " << row.clipOffset;
+    }
 };
 
 class AudioClipWrapTest : public ::testing::TestWithParam<WrapCase> {};

@@ -21,6 +21,7 @@ struct FormatCase {
     int channelCount;
     // Bytes handed to the device per write; frames end up split at every possible byte.
     qint64 writeSizeInBytes;
+    friend void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
 };
 
 // Values that every format holds exactly: multiples of 1/128 in [-1, 1).
