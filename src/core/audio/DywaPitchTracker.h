@@ -1,0 +1,67 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace vocarix {
+
+// Fundamental frequency by the dynamic wavelet method: the most frequent distance between the first
+// maximum (and minimum) after each zero crossing is taken as the period, on the signal and on halved
+// copies of it, until two consecutive levels agree. A post-processing step smooths the result over
+// successive calls and corrects octave jumps. Single-precision arithmetic throughout; the wavelet
+// computation assumes 44100 Hz and its result is scaled to SampleRateHz.
+//
+// The work arrays are allocated in the constructor for the longest stretch expected; a longer
+// stretch grows them once.
+class DywaPitchTracker {
+public:
+    static constexpr int WaveletSampleRateHz = 44100;
+    // Most wavelet levels computed.
+    static constexpr int MaxFlwtLevels = 6;
+    // Highest frequency looked for, in Hz; sets the minimum distance between extrema.
+    static constexpr float MaxFrequency = 3000;
+    // Each extremum is paired with the next DifferenceLevelsN − 1 extrema of its kind.
+    static constexpr int DifferenceLevelsN = 3;
+    // Share of the largest amplitude that an extremum must reach.
+    static constexpr float MaximaThresholdRatio = 0.75f;
+
+    explicit DywaPitchTracker(int maxSampleCount = 2048);
+
+    int SampleRateHz() const { return sampleRateHz; }
+    void SetSampleRateHz(int value) { sampleRateHz = value; }
+
+    // The smoothed frequency in Hz of samplecount samples from startsample, or 0 for none.
+    float ComputePitch(std::span<const float> samples, int startsample, int samplecount);
+    void ClearPitchHistory();
+
+    // The raw wavelet frequency in Hz for 44100 Hz sampling, or 0 for none (no smoothing).
+    float ComputeWaveletPitch(std::span<const float> samples, int startsample, int samplecount);
+    // Smooths a raw frequency (already scaled to SampleRateHz) with the history of earlier calls.
+    float DynamicPostProcessing(float pitch);
+
+    float PrevPitch() const { return prevPitch; }
+    int PitchConfidence() const { return pitchConfidence; }
+
+    // The value itself for a positive power of two, otherwise the next lower power of two; 0 for 0
+    // or less.
+    static int FloorPowerOf2(int value);
+
+private:
+    void EnsureCapacity(int sampleCount);
+    void FindExtrema(int count, float dc, float threshold, int delta);
+    void AddDistances(const std::vector<int>& positions, int positionCount);
+    int FindModeDistance(int count, int delta) const;
+
+    int sampleRateHz = WaveletSampleRateHz;
+    float prevPitch = -1;
+    int pitchConfidence = -1;
+
+    std::vector<float> samplesWork;
+    std::vector<int> distances;
+    std::vector<int> minimaPositions;
+    std::vector<int> maximaPositions;
+    int minimaCount = 0;
+    int maximaCount = 0;
+};
+
+}  // namespace vocarix

@@ -1,0 +1,139 @@
+#include "core/audio/CamdAudioSamplesAnalyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SignalGenerator.h"
+
+using namespace vocarix;
+
+namespace {
+
+struct SineRow {
+    int sampleRateHz;
+    double frequencyHz;
+    int expectedMidiNote;
+};
+
+std::string RowName(const ::testing::TestParamInfo<SineRow>& info) {
+    return std::to_string(info.param.sampleRateHz) + "Hz_" +
+           std::to_string(static_cast<int>(info.param.frequencyHz * 100)) + "centiHz";
+}
+
+class CamdSineTest : public ::testing::TestWithParam<SineRow> {};
+
+std::optional<PitchEvent> AnalyzeSine(CamdAudioSamplesAnalyzer& analyzer, double frequencyHz, int sampleRateHz) {
+    std::vector<float> samples = audiotest::Sine(frequencyHz, sampleRateHz, 2048);
+    return analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
+}
+
+}  // namespace
+
+TEST_P(CamdSineTest, FreshAnalyzerFindsTheNoteOfASine) {
+    const SineRow row = GetParam();
+    CamdAudioSamplesAnalyzer analyzer(row.sampleRateHz, 2048);
+    EXPECT_EQ(AnalyzeSine(analyzer, row.frequencyHz, row.sampleRateHz), PitchEvent(row.expectedMidiNote));
+}
+
+// 2048 samples must hold a few periods: at 96000 Hz they span 21 ms, so the rows there start at C4.
+INSTANTIATE_TEST_SUITE_P(Rows, CamdSineTest,
+                         ::testing::Values(SineRow{44100, 440, 69}, SineRow{44100, 261.63, 60}, SineRow{44100, 110, 45},
+                                           SineRow{44100, 1000, 83}, SineRow{44100, 82.41, 40}, SineRow{48000, 440, 69},
+                                           SineRow{48000, 110, 45}, SineRow{48000, 1000, 83}, SineRow{22050, 440, 69},
+                                           SineRow{22050, 98, 43}, SineRow{22050, 1000, 83}, SineRow{96000, 261.63, 60},
+                                           SineRow{96000, 440, 69}, SineRow{96000, 1000, 83}),
+                         RowName);
+
+TEST(CamdAudioSamplesAnalyzerTest, HalftonePeriodsAt44100Hz) {
+    const CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+    EXPECT_EQ(analyzer.HalftoneDelays()[0], 954);
+    EXPECT_EQ(analyzer.HalftoneDelays()[39], 100);
+    EXPECT_EQ(analyzer.HalftoneDelays()[60], 30);
+}
+
+TEST(CamdAudioSamplesAnalyzerTest, WinnerIsRememberedInTheHistory) {
+    CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+    ASSERT_EQ(AnalyzeSine(analyzer, 440, 44100), PitchEvent(69));
+    ASSERT_EQ(analyzer.CandidateHistory().Count(), 1u);
+    EXPECT_EQ(analyzer.CandidateHistory()[0].halftone, 39);
+
+    ASSERT_EQ(AnalyzeSine(analyzer, 261.63, 44100), PitchEvent(60));
+    ASSERT_EQ(analyzer.CandidateHistory().Count(), 2u);
+    EXPECT_EQ(analyzer.CandidateHistory()[0].halftone, 30);  // newest first
+    EXPECT_EQ(analyzer.CandidateHistory()[1].halftone, 39);
+
+    // The 110 Hz sine differs more from its shifted self (fewer periods in the stretch) than the recent
+    // winner did in its own analysis, so the recent winner answers; the current winner still enters
+    // the history and the oldest entry falls out.
+    ASSERT_EQ(AnalyzeSine(analyzer, 110, 44100), PitchEvent(60));
+    ASSERT_EQ(analyzer.CandidateHistory().Count(), 2u);
+    EXPECT_EQ(analyzer.CandidateHistory()[0].halftone, 15);
+    EXPECT_EQ(analyzer.CandidateHistory()[1].halftone, 30);
+}
+
+TEST(CamdAudioSamplesAnalyzerTest, DigitalSilenceThroughAnOpenGateIsTheLowestNote) {
+    CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+    std::vector<float> silence(2048, 0.0f);
+    EXPECT_EQ(analyzer.ProcessAudioSamples(silence, 0, 2048, 1, 0), PitchEvent(30));
+    EXPECT_EQ(analyzer.CandidateHistory().Count(), 0u);
+}
+
+TEST(CamdAudioSamplesAnalyzerTest, NoiseGateEmptiesTheHistoryAShortStretchDoesNot) {
+    CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+    ASSERT_TRUE(AnalyzeSine(analyzer, 440, 44100).has_value());
+    std::vector<float> shortStretch = audiotest::Sine(440, 44100, 255);
+    EXPECT_FALSE(analyzer.ProcessAudioSamples(shortStretch, 0, 255, 1, 5).has_value());
+    EXPECT_EQ(analyzer.CandidateHistory().Count(), 1u);
+
+    std::vector<float> quiet = audiotest::Sine(440, 44100, 2048, 0.01);
+    EXPECT_FALSE(analyzer.ProcessAudioSamples(quiet, 0, 2048, 1, 5).has_value());
+    EXPECT_EQ(analyzer.CandidateHistory().Count(), 0u);
+}
+
+TEST(CamdAudioSamplesAnalyzerTest, BiasOutsideZeroToOneIsIgnoredLikeZero) {
+    // A sequence in which the history matters: a note, then a mixture of two notes.
+    auto runSequence = [](float bias) {
+        CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+        analyzer.SetHalftoneContinuationBias(bias);
+        std::vector<int> notes;
+        std::vector<float> mixture(2048);
+        const std::vector<float> a = audiotest::Sine(220, 44100, 2048, 0.3);
+        const std::vector<float> b = audiotest::Sine(233.08, 44100, 2048, 0.3);
+        for (double frequency : {220.0, 220.0}) {
+            notes.push_back(AnalyzeSine(analyzer, frequency, 44100)->MidiNote());
+        }
+        for (int i = 0; i < 3; ++i) {
+            for (std::size_t j = 0; j < mixture.size(); ++j) {
+                mixture[j] = a[j] + b[j];
+            }
+            notes.push_back(analyzer.ProcessAudioSamples(mixture, 0, 2048, 1, 5)->MidiNote());
+        }
+        return notes;
+    };
+    const std::vector<int> unbiased = runSequence(0);
+    EXPECT_EQ(runSequence(1.5f), unbiased);
+    EXPECT_EQ(runSequence(-0.5f), unbiased);
+}
+
+TEST(CamdAudioSamplesAnalyzerTest, WinnerAtTheTopIsAnsweredButNotRemembered) {
+    CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+    EXPECT_EQ(AnalyzeSine(analyzer, 1046.5, 44100), PitchEvent(84));
+    EXPECT_EQ(analyzer.CandidateHistory().Count(), 0u);
+}
+
+TEST(CamdPitchCandidateTest, TextFormAndReset) {
+    CamdPitchCandidate candidate;
+    EXPECT_EQ(candidate.ToString(), "(halftone:-1;error:-1;normalizedError:-1)");
+    candidate.halftone = 39;
+    candidate.error = 12.5f;
+    candidate.normalizedError = 0.25f;
+    EXPECT_EQ(candidate.ToString(), "(halftone:39;error:12.5;normalizedError:0.25)");
+    CamdPitchCandidate copy;
+    copy.CopyValues(candidate);
+    EXPECT_EQ(copy.halftone, 39);
+    candidate.Reset();
+    EXPECT_EQ(candidate.halftone, -1);
+    EXPECT_EQ(candidate.normalizedErrorWithBias, -1);
+}

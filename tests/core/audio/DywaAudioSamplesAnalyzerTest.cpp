@@ -1,0 +1,152 @@
+#include "core/audio/DywaAudioSamplesAnalyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SignalGenerator.h"
+
+using namespace vocarix;
+
+namespace {
+
+struct SineRow {
+    int sampleRateHz;
+    double frequencyHz;
+    int expectedMidiNote;
+};
+
+std::string RowName(const ::testing::TestParamInfo<SineRow>& info) {
+    return std::to_string(info.param.sampleRateHz) + "Hz_" +
+           std::to_string(static_cast<int>(info.param.frequencyHz * 100)) + "centiHz";
+}
+
+class DywaSineTest : public ::testing::TestWithParam<SineRow> {};
+
+std::optional<PitchEvent> AnalyzeSine(DywaAudioSamplesAnalyzer& analyzer, double frequencyHz, int sampleRateHz,
+                                      int noiseSuppression = 5) {
+    std::vector<float> samples = audiotest::Sine(frequencyHz, sampleRateHz, 2048);
+    return analyzer.ProcessAudioSamples(samples, 0, 2048, 1, noiseSuppression);
+}
+
+}  // namespace
+
+TEST_P(DywaSineTest, FreshAnalyzerFindsTheNoteOfASine) {
+    const SineRow row = GetParam();
+    DywaAudioSamplesAnalyzer analyzer(row.sampleRateHz, 2048);
+    const auto result = AnalyzeSine(analyzer, row.frequencyHz, row.sampleRateHz);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->MidiNote(), row.expectedMidiNote);
+}
+
+// Rates from 22050 to 96000 Hz over the singable range. The wavelet levels assume 44100 Hz, so at
+// 22050 Hz the highest frequency found reliably halves; the rows stay within what each rate resolves.
+INSTANTIATE_TEST_SUITE_P(Rows, DywaSineTest,
+                         ::testing::Values(SineRow{44100, 440, 69}, SineRow{44100, 261.63, 60}, SineRow{44100, 110, 45},
+                                           SineRow{44100, 98, 43}, SineRow{44100, 1000, 83}, SineRow{44100, 82.41, 40},
+                                           SineRow{44100, 659.25, 76}, SineRow{48000, 440, 69}, SineRow{48000, 98, 43},
+                                           SineRow{48000, 1000, 83}, SineRow{48000, 82.41, 40}, SineRow{22050, 440, 69},
+                                           SineRow{22050, 110, 45}, SineRow{22050, 659.25, 76}, SineRow{96000, 440, 69},
+                                           SineRow{96000, 98, 43}, SineRow{96000, 1000, 83}, SineRow{96000, 82.41, 40}),
+                         RowName);
+
+TEST(DywaPitchTrackerTest, WaveletFrequencyAndItsScalingToTheSampleRate) {
+    const std::vector<float> at44100 = audiotest::Sine(440, 44100, 2048);
+    DywaPitchTracker tracker;
+    EXPECT_NEAR(tracker.ComputeWaveletPitch(at44100, 0, 2048), 439.98f, 0.01f);
+
+    const std::vector<float> at48000 = audiotest::Sine(440, 48000, 2048);
+    DywaPitchTracker tracker48000;
+    tracker48000.SetSampleRateHz(48000);
+    EXPECT_NEAR(tracker48000.ComputeWaveletPitch(at48000, 0, 2048), 404.28f, 0.01f);
+    EXPECT_NEAR(tracker48000.ComputePitch(at48000, 0, 2048), 440.03f, 0.01f);
+}
+
+TEST(DywaPitchTrackerTest, OddLengthsAndOffsetsUseTheLowerPowerOfTwo) {
+    const std::vector<float> samples = audiotest::Sine(220, 44100, 5000);
+    for (int count : {1023, 1024, 1025, 1026, 1027, 1028, 2047, 2049}) {
+        for (int start : {0, 1, 7, 333}) {
+            DywaPitchTracker tracker;
+            EXPECT_NEAR(tracker.ComputeWaveletPitch(samples, start, count), 220, 1.5) << count << " from " << start;
+        }
+    }
+    DywaPitchTracker tracker;
+    EXPECT_EQ(tracker.ComputeWaveletPitch(samples, 4000, 2048), 0);  // would read past the end
+    EXPECT_EQ(DywaPitchTracker::FloorPowerOf2(1028), 1024);
+    EXPECT_EQ(DywaPitchTracker::FloorPowerOf2(2048), 2048);
+}
+
+TEST(DywaAudioSamplesAnalyzerTest, OddBufferSizesThroughTheFrame) {
+    for (int length : {1023, 1024, 1025, 1027, 2047, 2049, 2050, 44100}) {
+        std::vector<float> samples = audiotest::Sine(330, 44100, length);
+        DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+        const auto result = analyzer.ProcessAudioSamples(samples, 0, length, 1, 5);
+        ASSERT_TRUE(result.has_value()) << length;
+        EXPECT_EQ(result->MidiNote(), 64) << length;
+    }
+}
+
+TEST(DywaAudioSamplesAnalyzerTest, FrequenciesMapToTheNearestSingableNote) {
+    const DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+    EXPECT_EQ(analyzer.GetMidiNoteForFrequency(30), 36);
+    EXPECT_EQ(analyzer.GetMidiNoteForFrequency(3000), 84);
+    EXPECT_EQ(analyzer.GetMidiNoteForFrequency(439.98f), 69);
+    EXPECT_EQ(analyzer.GetMidiNoteForFrequency(452), 69);  // nearer in Hz to 440 than to 466.16
+    EXPECT_EQ(analyzer.GetMidiNoteForFrequency(454), 70);
+}
+
+TEST(DywaAudioSamplesAnalyzerTest, ConstantSignalGivesNoPitchAndClearsTheHistory) {
+    DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+    ASSERT_TRUE(AnalyzeSine(analyzer, 220, 44100).has_value());
+    std::vector<float> constant(2048, 0.3f);
+    EXPECT_FALSE(analyzer.ProcessAudioSamples(constant, 0, 2048, 1, 5).has_value());
+    EXPECT_EQ(analyzer.PitchTracker().PrevPitch(), -1);
+    EXPECT_EQ(analyzer.PitchTracker().PitchConfidence(), -1);
+}
+
+TEST(DywaAudioSamplesAnalyzerTest, HeldPitchSurvivesOneUnpitchedStretchButNotTheNoiseGate) {
+    DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(AnalyzeSine(analyzer, 220, 44100), PitchEvent(57));
+    }
+    EXPECT_EQ(analyzer.PitchTracker().PitchConfidence(), 5);
+
+    // Silence passes a gate of 0 but has no pitch: the previous pitch is held with confidence 4.
+    std::vector<float> silence(2048, 0.0f);
+    EXPECT_EQ(analyzer.ProcessAudioSamples(silence, 0, 2048, 1, 0), PitchEvent(57));
+    EXPECT_EQ(analyzer.PitchTracker().PitchConfidence(), 4);
+
+    // The gate rejects silence at 5 %: the history is cleared at once.
+    EXPECT_FALSE(analyzer.ProcessAudioSamples(silence, 0, 2048, 1, 5).has_value());
+    EXPECT_EQ(analyzer.PitchTracker().PrevPitch(), -1);
+    EXPECT_EQ(analyzer.PitchTracker().PitchConfidence(), -1);
+}
+
+TEST(DywaAudioSamplesAnalyzerTest, ShortStretchChangesNothing) {
+    DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+    ASSERT_TRUE(AnalyzeSine(analyzer, 220, 44100).has_value());
+    std::vector<float> samples = audiotest::Sine(500, 44100, 255);
+    EXPECT_FALSE(analyzer.ProcessAudioSamples(samples, 0, 255, 1, 5).has_value());
+    EXPECT_EQ(analyzer.PitchTracker().PitchConfidence(), 1);
+}
+
+TEST(DywaPitchTrackerTest, OctaveErrorAfterAConfidentPitchIsCorrected) {
+    DywaPitchTracker tracker;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tracker.DynamicPostProcessing(220), 220);
+    }
+    EXPECT_EQ(tracker.DynamicPostProcessing(110), 220);
+    EXPECT_EQ(tracker.DynamicPostProcessing(220), 220);
+    EXPECT_EQ(tracker.DynamicPostProcessing(440), 220);
+    EXPECT_EQ(tracker.DynamicPostProcessing(220), 220);
+}
+
+TEST(DywaPitchTrackerTest, SingleOutlierIsSuppressed) {
+    DywaPitchTracker tracker;
+    for (int i = 0; i < 5; ++i) {
+        tracker.DynamicPostProcessing(220);
+    }
+    EXPECT_EQ(tracker.DynamicPostProcessing(330), 220);
+    EXPECT_EQ(tracker.DynamicPostProcessing(221), 221);
+}
