@@ -75,8 +75,11 @@ std::string ShellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-// Module arguments quote a value that may hold spaces.
+// Module arguments quote a value that may hold spaces; quotes inside would need two levels of escapes.
 std::string Quoted(const std::string& value) {
+    if (value.find_first_of("'\"\\") != std::string::npos) {
+        throw std::invalid_argument("A source description for the test server cannot hold quotes: " + value);
+    }
     return "'" + value + "'";
 }
 
