@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vocarix::gamesim {
+
+// How a connect response is made: a normal answer, or one of the faults tests ask for.
+struct ConnectResponseMode {
+    bool IsAnswering = true;
+    // Set: the response carries this error message (the game refuses the client).
+    std::optional<std::string> ErrorMessage;
+    // Set: these replace what the request said / the real messaging port.
+    std::optional<std::string> ClientIdOverride;
+    std::optional<std::string> ClientNameOverride;
+    std::optional<int> MessagingPortOverride;
+};
+
+// A song "played" by the scenario: tempo and gap as the game sends them.
+struct PlayOptions {
+    float SongBpm = 0;
+    float SongGapInMillis = 0;
+    double DurationInMillis = 0;
+    int PositionIntervalInMillis = 1000;
+};
+
+struct GameSimOptions {
+    // Where the game listens for connect requests (UDP, every local address).
+    int UdpPort = 34567;
+    // Address of the message channel and HTTP server.
+    std::string BindAddress = "127.0.0.1";
+    // 0: a free port chosen by the system.
+    int MessagingPort = 0;
+    // 0: a free port; -1: no HTTP server (the response announces port 0).
+    int HttpPort = 0;
+    // Answer only requests from loopback addresses unless this is set.
+    bool AnswerAnyAddress = false;
+    ConnectResponseMode ResponseMode;
+    // A LoadedSongsDto JSON file, or a text file with one "Artist - Title" per line.
+    std::optional<std::string> SongListFile;
+    bool IsSongScanFinished = true;
+    // Played for every client that connects.
+    std::optional<PlayOptions> PlayOnConnect;
+    bool ShowHelp = false;
+
+    // Throws std::invalid_argument for an unknown option or a bad value.
+    static GameSimOptions Parse(const std::vector<std::string>& arguments);
+    static std::string Usage();
+};
+
+}  // namespace vocarix::gamesim

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <asio.hpp>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "SimSong.h"
+
+namespace vocarix::gamesim {
+
+// Plays a song in real time for the connected apps: StartRecording, then a PositionInSong message
+// every interval with the song's tempo, gap and the position since the start, and StopRecording at
+// the end. Runs on the simulator's I/O thread.
+class SongScenario {
+public:
+    // Sends one message line to the apps.
+    using LineSender = std::function<void(const std::string& line)>;
+
+    SongScenario(asio::io_context& ioContext, LineSender sendLine);
+
+    void Play(const SimSong& song, std::chrono::milliseconds positionInterval);
+    void Stop();
+    bool IsPlaying() const { return isPlaying; }
+    const SimSong& GetSong() const { return song; }
+    // Position in the song right now (milliseconds since Play).
+    double GetPositionInMillis() const;
+
+private:
+    void ScheduleNextPosition();
+    void SendPosition(double positionInMillis);
+
+    asio::steady_timer timer;
+    LineSender sendLine;
+    SimSong song;
+    std::chrono::milliseconds positionInterval{1000};
+    std::chrono::steady_clock::time_point startTime;
+    bool isPlaying = false;
+};
+
+}  // namespace vocarix::gamesim
