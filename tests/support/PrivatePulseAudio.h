@@ -23,6 +23,13 @@ namespace vocarix::testing {
 // clock. Stop (or destruction) ends the feeding and kills exactly the server this object started;
 // should the test process die first, the server gets SIGTERM from the kernel (parent-death signal
 // of the thread that started it).
+//
+//     PrivatePulseAudio& pulse = PrivatePulseAudio::Shared();   // in SetUp, before any Qt Multimedia call
+//     pulse.FeedTone(440.0);                                    // "VirtualMic" now hears a 440 Hz tone
+//     ...                                                       // record it
+//     pulse.StopFeeding();                                      // in TearDown
+//
+// For a child process (the app in an end-to-end test) pass PULSE_SERVER=GetServerAddress().
 class PrivatePulseAudio {
 public:
     struct Options {
