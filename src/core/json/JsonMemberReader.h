@@ -199,7 +199,7 @@ void ReadJsonValue(const JsonValue& value, V& target, const JsonPath& path) {
     } else if constexpr (json_detail::IsSharedPtr<V>::value) {
         // The pointed record is a value shared with others: fill a copy and point to that.
         // null leaves the pointer as it is.
-        using Record = typename V::element_type;
+        using Record = std::remove_const_t<typename V::element_type>;
         if (value.is_null()) {
             return;
         }
