@@ -1,0 +1,326 @@
+#include "app/network/ClientSideConnectRequestManager.h"
+
+#include <array>
+#include <sstream>
+#include <utility>
+
+#include "app/common/DontDestroyOnLoadManager.h"
+#include "app/common/VocarixException.h"
+#include "app/network/ConnectRequestException.h"
+#include "app/network/ConnectedServerHandler.h"
+#include "app/settings/Settings.h"
+#include "core/json/JsonConverter.h"
+#include "core/json/JsonSerializableExtensions.h"
+#include "core/logging/Console.h"
+#include "core/network/dto/ProtocolVersions.h"
+#include "core/network/dto/ConnectRequestDto.h"
+#include "core/util/FrameClock.h"
+#include "engine/inject/Injector.h"
+
+namespace vocarix {
+
+namespace {
+
+// On a Windows desktop build a pause keeps the connection; everywhere else (the phone) it drops it.
+#if defined(_WIN32)
+constexpr bool CloseConnectionOnPause = false;
+#else
+constexpr bool CloseConnectionOnPause = true;
+#endif
+
+constexpr std::size_t MaxDatagramSizeInBytes = 64 * 1024;
+constexpr std::chrono::milliseconds PauseAfterReceiveError{100};
+
+template <class EndPoint>
+std::string EndPointToString(const EndPoint& endPoint) {
+    std::ostringstream text;
+    text << endPoint;
+    return text.str();
+}
+
+bool IsNullOrEmpty(const std::optional<std::string>& text) {
+    return !text.has_value() || text->empty();
+}
+bool IsNullOrEmpty(const std::string& text) {
+    return text.empty();
+}
+
+}  // namespace
+
+ClientSideConnectRequestManager* ClientSideConnectRequestManager::Instance() {
+    DontDestroyOnLoadManager* dontDestroyOnLoadManager = DontDestroyOnLoadManager::Instance();
+    if (dontDestroyOnLoadManager == nullptr) {
+        throw VocarixException("Did not find Component 'ClientSideConnectRequestManager' in DontDestroyOnLoadManager");
+    }
+    return &dontDestroyOnLoadManager->FindComponentOrThrow<ClientSideConnectRequestManager>();
+}
+
+ClientSideConnectRequestManager::~ClientSideConnectRequestManager() {
+    StopAndClose();
+}
+
+void ClientSideConnectRequestManager::Inject(Injector& injector) {
+    settings = &injector.Get<Settings>();
+}
+
+void ClientSideConnectRequestManager::StartSingleton() {
+    RefreshExpectedClientId();
+    OpenUdpSocket();
+    acceptMessageFromServerThread = std::thread([this] { AcceptMessagesFromServerLoop(); });
+}
+
+void ClientSideConnectRequestManager::OpenUdpSocket() {
+    const bool hasOwnHost = !IsNullOrEmpty(settings->OwnHost);
+    const asio::ip::address address = hasOwnHost ? asio::ip::make_address(std::string(*settings->OwnHost))
+                                                 : asio::ip::address(asio::ip::address_v4::any());
+    const asio::ip::udp::endpoint localEndPoint(address, static_cast<unsigned short>(settings->UdpPortOnClient));
+    asio::ip::udp::socket socket(udpIoContext);
+    socket.open(localEndPoint.protocol());
+    socket.set_option(asio::socket_base::broadcast(true));
+    socket.bind(localEndPoint);
+    udpLocalEndPoint = socket.local_endpoint();
+    clientUdpClient = std::move(socket);
+}
+
+std::optional<asio::ip::udp::endpoint> ClientSideConnectRequestManager::GetLocalEndPoint() const {
+    return udpLocalEndPoint;
+}
+
+void ClientSideConnectRequestManager::AcceptMessagesFromServerLoop() {
+    while (!hasBeenDestroyed) {
+        try {
+            ClientAcceptMessageFromServer();
+        } catch (const std::exception& exception) {
+            if (hasBeenDestroyed) {
+                break;
+            }
+            Console::LogException(exception);
+            // A lasting socket error must not make the thread spin.
+            std::unique_lock lock(listenerWakeMutex);
+            listenerWakeCondition.wait_for(lock, PauseAfterReceiveError, [this] { return hasBeenDestroyed.load(); });
+        }
+    }
+}
+
+void ClientSideConnectRequestManager::ClientAcceptMessageFromServer() {
+    Console::Log("Client listening for connect response on " + EndPointToString(*udpLocalEndPoint));
+    std::array<char, MaxDatagramSizeInBytes> datagram;
+    asio::ip::udp::endpoint serverIpEndPoint;
+    const std::size_t length = clientUdpClient.receive_from(asio::buffer(datagram), serverIpEndPoint);
+    if (hasBeenDestroyed) {
+        // Woken by the destruction step.
+        return;
+    }
+    HandleConnectResponse(serverIpEndPoint, std::string(datagram.data(), length));
+}
+
+void ClientSideConnectRequestManager::HandleConnectResponse(const asio::ip::udp::endpoint& serverIpEndPoint,
+                                                            const std::string& message) {
+    Console::Log("Received connect response from server " + EndPointToString(serverIpEndPoint) + " (" +
+                 serverIpEndPoint.address().to_string() + "): '" + message + "'");
+    try {
+        ConnectResponseDto connectResponseDto = JsonConverter::FromJson<ConnectResponseDto>(message);
+        ValidateConnectResponse(connectResponseDto);
+        connectResponseDto.ServerIpEndPoint =
+            IpEndPoint{serverIpEndPoint.address().to_string(), serverIpEndPoint.port()};
+        connectResponseQueue.Enqueue(std::move(connectResponseDto));
+    } catch (const std::exception& exception) {
+        ConnectResponseDto errorResponseDto;
+        errorResponseDto.ErrorMessage = exception.what();
+        connectResponseQueue.Enqueue(std::move(errorResponseDto));
+    }
+}
+
+void ClientSideConnectRequestManager::ValidateConnectResponse(const ConnectResponseDto& connectResponseDto) {
+    if (!IsNullOrEmpty(connectResponseDto.ErrorMessage)) {
+        throw ConnectRequestException("Server returned error message: " +
+                                      std::string(*connectResponseDto.ErrorMessage));
+    }
+    if (IsNullOrEmpty(connectResponseDto.ClientName)) {
+        throw ConnectRequestException("Malformed ConnectResponse: missing ClientName.");
+    }
+    if (IsNullOrEmpty(connectResponseDto.ClientId)) {
+        throw ConnectRequestException("Malformed ConnectResponse: missing ClientId.");
+    }
+    std::string ownClientId;
+    {
+        std::lock_guard lock(expectedClientIdMutex);
+        ownClientId = expectedClientId;
+    }
+    if (connectResponseDto.ClientId != ownClientId) {
+        throw ConnectRequestException("Malformed ConnectResponse: wrong ClientId. Is " + connectResponseDto.ClientId +
+                                      ", expected " + ownClientId);
+    }
+    if (connectResponseDto.MessagingPort <= 0) {
+        throw ConnectRequestException("Malformed ConnectResponse: invalid MessagingPort.");
+    }
+}
+
+void ClientSideConnectRequestManager::RefreshExpectedClientId() {
+    const std::string clientId = IsNullOrEmpty(settings->ClientId) ? std::string() : std::string(*settings->ClientId);
+    std::lock_guard lock(expectedClientIdMutex);
+    if (expectedClientId != clientId) {
+        expectedClientId = clientId;
+    }
+}
+
+void ClientSideConnectRequestManager::Update() {
+    FreeRemovedChannels();
+    RefreshExpectedClientId();
+    while (std::optional<ConnectResponseDto> connectResponseDto = connectResponseQueue.TryDequeue()) {
+        // A failing connect leaves the frame update; the remaining responses wait for the next frame.
+        HandleConnectResponseOnMainThread(*connectResponseDto);
+    }
+    if (IsConnected()) {
+        return;
+    }
+    const double time = FrameClock::GetFrameTimeInSeconds();
+    if (time > nextConnectRequestTime && !isApplicationPaused) {
+        nextConnectRequestTime = time + ConnectRequestPauseInSeconds;
+        ClientSendConnectRequest();
+    }
+}
+
+void ClientSideConnectRequestManager::HandleConnectResponseOnMainThread(const ConnectResponseDto& connectResponseDto) {
+    if (IsNullOrEmpty(connectResponseDto.ErrorMessage) && connectResponseDto.MessagingPort > 0) {
+        DisposeCurrentChannel();
+        const IpEndPoint& serverIpEndPoint = connectResponseDto.ServerIpEndPoint;
+        auto newServerHandler = std::make_shared<ConnectedServerHandler>(
+            *this, asio::ip::tcp::endpoint(asio::ip::make_address(serverIpEndPoint.address),
+                                           static_cast<unsigned short>(connectResponseDto.MessagingPort)));
+        {
+            std::lock_guard lock(connectedServerHandlerMutex);
+            connectedServerHandler = std::move(newServerHandler);
+        }
+        ConnectEvent connectEvent;
+        connectEvent.IsSuccess = true;
+        connectEvent.ConnectRequestCount = connectRequestCount;
+        connectEvent.MessagingPort = connectResponseDto.MessagingPort;
+        connectEvent.HttpServerPort = connectResponseDto.HttpServerPort;
+        connectEvent.ServerIpEndPoint = serverIpEndPoint;
+        connectEventStream.OnNext(connectEvent);
+        connectRequestCount = 0;
+    } else if (!IsNullOrEmpty(connectResponseDto.ErrorMessage)) {
+        DisposeCurrentChannel();
+        ConnectEvent connectEvent;
+        connectEvent.ConnectRequestCount = connectRequestCount;
+        connectEvent.ErrorMessage = std::string(*connectResponseDto.ErrorMessage);
+        connectEventStream.OnNext(connectEvent);
+    }
+}
+
+void ClientSideConnectRequestManager::ClientSendConnectRequest() {
+    if (connectRequestCount > 0) {
+        ConnectEvent connectEvent;
+        connectEvent.ConnectRequestCount = connectRequestCount;
+        connectEventStream.OnNext(connectEvent);
+    }
+    ++connectRequestCount;
+    try {
+        ConnectRequestDto connectRequestDto;
+        connectRequestDto.ProtocolVersion = ProtocolVersions::ProtocolVersion;
+        connectRequestDto.ClientName = settings->ClientName;
+        connectRequestDto.ClientId = settings->ClientId.value_or("");
+        const std::string connectRequestJson = JsonSerializableExtensions::ToJson(connectRequestDto);
+        const asio::ip::udp::endpoint broadcastEndPoint(asio::ip::address_v4::broadcast(),
+                                                        static_cast<unsigned short>(settings->UdpPortOnServer));
+        clientUdpClient.send_to(asio::buffer(connectRequestJson), broadcastEndPoint);
+        Console::Log("Client has sent ConnectRequest as broadcast. Request: " + connectRequestJson);
+    } catch (const std::exception& exception) {
+        Console::LogException(exception);
+    }
+}
+
+void ClientSideConnectRequestManager::OnApplicationPause(bool paused) {
+    if (!IsTheInstance()) {
+        return;
+    }
+    isApplicationPaused = paused;
+    if (paused && CloseConnectionOnPause) {
+        CloseConnectionAndReconnect();
+    }
+}
+
+bool ClientSideConnectRequestManager::IsConnected() const {
+    std::lock_guard lock(connectedServerHandlerMutex);
+    return connectedServerHandler != nullptr;
+}
+
+bool ClientSideConnectRequestManager::TryGetConnectedServerHandler(
+    std::shared_ptr<IConnectedServerHandler>& localConnectedServerHandler) {
+    std::lock_guard lock(connectedServerHandlerMutex);
+    localConnectedServerHandler = connectedServerHandler;
+    return localConnectedServerHandler != nullptr;
+}
+
+std::shared_ptr<ConnectedServerHandler> ClientSideConnectRequestManager::GetConnectedServerHandler() const {
+    std::lock_guard lock(connectedServerHandlerMutex);
+    return connectedServerHandler;
+}
+
+void ClientSideConnectRequestManager::RemoveConnectedServerHandler(
+    IConnectedServerHandler* localConnectedServerHandler) {
+    std::shared_ptr<ConnectedServerHandler> removedServerHandler;
+    {
+        std::lock_guard lock(connectedServerHandlerMutex);
+        if (connectedServerHandler == nullptr ||
+            static_cast<IConnectedServerHandler*>(connectedServerHandler.get()) != localConnectedServerHandler) {
+            return;
+        }
+        removedServerHandler = std::move(connectedServerHandler);
+        connectedServerHandler.reset();
+    }
+    // Outside the lock: disposing waits for the channel's other thread, which may be in this call too.
+    removedServerHandler->Dispose();
+    std::lock_guard lock(connectedServerHandlerMutex);
+    removedServerHandlers.push_back(std::move(removedServerHandler));
+}
+
+void ClientSideConnectRequestManager::CloseConnectionAndReconnect() {
+    DisposeCurrentChannel();
+    connectEventStream.OnNext(ConnectEvent{});
+}
+
+void ClientSideConnectRequestManager::DisposeCurrentChannel() {
+    std::shared_ptr<ConnectedServerHandler> oldServerHandler;
+    {
+        std::lock_guard lock(connectedServerHandlerMutex);
+        oldServerHandler = std::move(connectedServerHandler);
+        connectedServerHandler.reset();
+    }
+    if (oldServerHandler != nullptr) {
+        oldServerHandler->Dispose();
+    }
+}
+
+void ClientSideConnectRequestManager::FreeRemovedChannels() {
+    std::vector<std::shared_ptr<ConnectedServerHandler>> freed;
+    {
+        std::lock_guard lock(connectedServerHandlerMutex);
+        freed.swap(removedServerHandlers);
+    }
+    // Destroying them here joins their threads on the main thread.
+    freed.clear();
+}
+
+void ClientSideConnectRequestManager::OnDestroySingleton() {
+    StopAndClose();
+}
+
+void ClientSideConnectRequestManager::StopAndClose() {
+    hasBeenDestroyed = true;
+    { std::lock_guard lock(listenerWakeMutex); }
+    listenerWakeCondition.notify_all();
+    DisposeCurrentChannel();
+    // Shutting the socket down ends the listener's blocking receive; it is closed once the listener
+    // has ended.
+    asio::error_code ignored;
+    clientUdpClient.shutdown(asio::socket_base::shutdown_both, ignored);
+    if (acceptMessageFromServerThread.joinable()) {
+        acceptMessageFromServerThread.join();
+    }
+    clientUdpClient.close(ignored);
+    FreeRemovedChannels();
+}
+
+}  // namespace vocarix

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/common/AbstractSingletonBehaviour.h"
+#include "app/network/ConcurrentQueue.h"
+#include "app/network/ConnectEvent.h"
+#include "core/network/IClientSideConnectRequestManager.h"
+#include "core/network/dto/ConnectResponseDto.h"
+#include "core/reactive/Subject.h"
+#include "engine/inject/InjectionRoles.h"
+
+namespace vocarix {
+
+class ConnectedServerHandler;
+class Settings;
+
+// Finds the game in the local network and keeps the app connected to it: broadcasts a connect
+// request once per second while no channel exists, receives and validates the game's connect
+// responses on a listener thread, and on the main thread opens the message channel to the port a
+// valid response names. Every step others care about is published as a ConnectEvent. Lives below
+// DontDestroyOnLoadManager and survives screen changes.
+class ClientSideConnectRequestManager : public AbstractSingletonBehaviour,
+                                        public INeedInjection,
+                                        public IClientSideConnectRequestManager {
+public:
+    static constexpr double ConnectRequestPauseInSeconds = 1.0;
+
+    static ClientSideConnectRequestManager* Instance();
+    Component* GetInstance() override { return Instance(); }
+
+    ClientSideConnectRequestManager() = default;
+    ~ClientSideConnectRequestManager() override;
+
+    void Inject(Injector& injector) override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+    // Connect events, published on the main thread.
+    Subject<ConnectEvent>& ConnectEventStream() { return connectEventStream; }
+    bool IsConnected() const;
+
+    bool TryGetConnectedServerHandler(std::shared_ptr<IConnectedServerHandler>& connectedServerHandler) override;
+    void RemoveConnectedServerHandler(IConnectedServerHandler* connectedServerHandler) override;
+    // The current channel with its own class; nothing when there is none.
+    std::shared_ptr<ConnectedServerHandler> GetConnectedServerHandler() const;
+
+    // Drops the current channel and publishes a ConnectEvent without success; discovery resumes.
+    void CloseConnectionAndReconnect();
+
+    int GetConnectRequestCount() const { return connectRequestCount; }
+    // The local end of the UDP socket; nothing when it is not open.
+    std::optional<asio::ip::udp::endpoint> GetLocalEndPoint() const;
+
+protected:
+    void StartSingleton() override;
+    void OnDestroySingleton() override;
+
+private:
+    void OpenUdpSocket();
+    void AcceptMessagesFromServerLoop();
+    void ClientAcceptMessageFromServer();
+    void HandleConnectResponse(const asio::ip::udp::endpoint& serverIpEndPoint, const std::string& message);
+    void ValidateConnectResponse(const ConnectResponseDto& connectResponseDto);
+    void HandleConnectResponseOnMainThread(const ConnectResponseDto& connectResponseDto);
+    void ClientSendConnectRequest();
+    void DisposeCurrentChannel();
+    void FreeRemovedChannels();
+    void RefreshExpectedClientId();
+    void StopAndClose();
+    bool IsTheInstance() { return GetInstance() == this; }
+
+    Settings* settings = nullptr;
+    double nextConnectRequestTime = 0;
+    Subject<ConnectEvent> connectEventStream;
+    int connectRequestCount = 0;
+    bool isApplicationPaused = false;
+
+    asio::io_context udpIoContext;
+    asio::ip::udp::socket clientUdpClient{udpIoContext};
+    std::optional<asio::ip::udp::endpoint> udpLocalEndPoint;
+    std::atomic<bool> hasBeenDestroyed{false};
+    std::mutex listenerWakeMutex;
+    std::condition_variable listenerWakeCondition;
+    std::thread acceptMessageFromServerThread;
+    ConcurrentQueue<ConnectResponseDto> connectResponseQueue;
+    // The listener validates against this copy of Settings.ClientId, refreshed on the main thread,
+    // so it never reads the settings while the main thread changes them.
+    mutable std::mutex expectedClientIdMutex;
+    std::string expectedClientId;
+
+    // Guards connectedServerHandler and removedServerHandlers: the channel's own threads remove a
+    // failing channel while the main thread may replace it.
+    mutable std::mutex connectedServerHandlerMutex;
+    std::shared_ptr<ConnectedServerHandler> connectedServerHandler;
+    // Channels removed from one of their own threads; freed (their threads joined) on the main thread.
+    std::vector<std::shared_ptr<ConnectedServerHandler>> removedServerHandlers;
+};
+
+}  // namespace vocarix
