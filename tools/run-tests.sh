@@ -1,7 +1,32 @@
 #!/usr/bin/env bash
-# Installs the packages, builds everything and runs every test. All tests run inside a fresh
-# network namespace (tools/in-isolated-net.sh): some open sockets and broadcast.
+# Installs the packages, builds everything and runs every test: the unit and end-to-end tests of
+# the normal build, then the unit tests again under AddressSanitizer with UndefinedBehaviorSanitizer
+# and the threaded ones under ThreadSanitizer. All tests run inside a fresh network namespace
+# (tools/in-isolated-net.sh): some open sockets and broadcast.
+#   --quick   only the normal build's tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=false
+[[ ${1:-} == --quick ]] && quick=true
+jobs=$(nproc)
+
 bash tools/build.sh
-tools/in-isolated-net.sh ctest --test-dir build --output-on-failure --timeout 600 -j"$(nproc)"
+tools/in-isolated-net.sh ctest --test-dir build --output-on-failure --timeout 600 -j"$jobs"
+
+if $quick; then exit 0; fi
+
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCARIX_BUILD_BENCH=OFF \
+  "-DVOCARIX_SANITIZE=address;undefined" >/dev/null
+cmake --build build-asan --target vocarix-core-tests vocarix-engine-tests vocarix-app-tests
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  tools/in-isolated-net.sh ctest --test-dir build-asan -L unit --output-on-failure --timeout 600 -j"$jobs"
+
+echo "== threaded unit tests under ThreadSanitizer"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCARIX_BUILD_BENCH=OFF \
+  -DVOCARIX_SANITIZE=thread >/dev/null
+cmake --build build-tsan --target vocarix-core-tests vocarix-app-tests
+# Qt itself is not built with ThreadSanitizer; only tests of our own threads run here.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  tools/in-isolated-net.sh ctest --test-dir build-tsan -L unit --output-on-failure --timeout 600 -j"$jobs" \
+  -R "$(cat tools/tsan-tests.txt | paste -sd'|')"

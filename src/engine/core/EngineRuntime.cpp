@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <cmath>
+#include <cstdio>
 
 #include "core/logging/Console.h"
 #include "core/util/FrameClock.h"
@@ -109,6 +110,12 @@ void EngineRuntime::EndRun() {
     }
     ended = true;
     frameTimer.stop();
+    const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+    const std::int64_t frames = FrameClock::GetFrameCount();
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "Ran %lld frames in %.1f s (%.1f frames per second)",
+                  static_cast<long long>(frames), runSeconds, runSeconds > 0 ? frames / runSeconds : 0.0);
+    Console::Log(summary);
     SceneManager::Instance().Shutdown();
     MainThreadDispatcher::Drain();
     current = nullptr;

@@ -12,11 +12,19 @@ QStringList ClassList(const QWidget& element) {
     return element.property("class").toString().split(' ', Qt::SkipEmptyParts);
 }
 
-void Store(QWidget& element, const QStringList& classes) {
-    element.setProperty("class", classes.join(' '));
+void Repolish(QWidget& element) {
     element.style()->unpolish(&element);
     element.style()->polish(&element);
     element.update();
+}
+
+void Store(QWidget& element, const QStringList& classes) {
+    element.setProperty("class", classes.join(' '));
+    // Rules may select descendants by an ancestor's class ([class~="expanded"] QLabel): restyle those too.
+    Repolish(element);
+    for (QWidget* child : element.findChildren<QWidget*>()) {
+        Repolish(*child);
+    }
 }
 
 QString ToQString(std::string_view text) {

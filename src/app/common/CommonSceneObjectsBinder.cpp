@@ -1,0 +1,27 @@
+#include "app/common/CommonSceneObjectsBinder.h"
+
+#include "app/common/ApplicationManager.h"
+#include "app/common/SceneObjectUtils.h"
+#include "app/settings/Settings.h"
+#include "app/settings/SettingsManager.h"
+#include "core/settings/ISettings.h"
+#include "engine/ui/LayoutDocument.h"
+
+namespace vocarix {
+
+std::vector<Binding> CommonSceneObjectsBinder::GetBindings() {
+    std::vector<Binding> bindings;
+    bindings.push_back(Binding::Of(ApplicationManager::Instance()));
+    bindings.push_back(Binding::Of(SettingsManager::Instance()));
+    bindings.push_back(Binding::Of(GetLayoutDocument()));
+    Settings& settings = SettingsManager::GetSettings();
+    bindings.push_back(Binding::Of(&settings));
+    bindings.push_back(Binding::As<ISettings>(&settings));
+    return bindings;
+}
+
+LayoutDocument* CommonSceneObjectsBinder::GetLayoutDocument() {
+    return SceneObjectUtils::FindComponentWithTag<LayoutDocument>(LayoutDocumentTag);
+}
+
+}  // namespace vocarix

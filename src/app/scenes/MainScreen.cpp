@@ -1,0 +1,37 @@
+#include "app/scenes/MainScreen.h"
+
+#include "app/common/ApplicationManager.h"
+#include "app/common/CommonSceneObjectsBinder.h"
+#include "app/common/DontDestroyOnLoadManager.h"
+#include "app/common/VocarixSceneInjectionManager.h"
+#include "app/scenes/SettingsLoadProblemNotice.h"
+#include "app/settings/SettingsManager.h"
+#include "engine/ui/LayoutDocument.h"
+
+namespace vocarix {
+
+std::vector<std::unique_ptr<SceneObject>> MainScreen::Create() {
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    auto add = [&](const char* name, const char* tag) -> SceneObject& {
+        roots.push_back(std::make_unique<SceneObject>(name, tag));
+        return *roots.back();
+    };
+
+    // Kept across screens, with everything below it.
+    add("DontDestroyOnLoadManager", DontDestroyOnLoadManager::Tag).AddComponent<DontDestroyOnLoadManager>();
+
+    add("ApplicationManager", ApplicationManager::Tag).AddComponent<ApplicationManager>();
+    add("SettingsManager", SettingsManager::Tag).AddComponent<SettingsManager>();
+
+    SceneObject& layout = add("UIDocument", CommonSceneObjectsBinder::LayoutDocumentTag);
+    layout.AddComponent<LayoutDocument>(LayoutPath, StyleSheetPath);
+    layout.AddComponent<SettingsLoadProblemNotice>();
+
+    // Last, so that every duplicate is gone and every kept object adopted before the wiring runs.
+    SceneObject& injection = add("SceneInjectionManager", VocarixSceneInjectionManager::Tag);
+    injection.AddComponent<CommonSceneObjectsBinder>();
+    injection.AddComponent<VocarixSceneInjectionManager>();
+    return roots;
+}
+
+}  // namespace vocarix

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/scene/SceneObject.h"
+
+namespace vocarix {
+
+// The composition of the main screen: one scene object per tag the app looks up, the managers,
+// the layout document and the screen's controls. It plays the part of the engine's scene file.
+class MainScreen {
+public:
+    static constexpr const char* LayoutPath = ":/ui/main.ui";
+    static constexpr const char* StyleSheetPath = ":/styles/main.qss";
+
+    static std::vector<std::unique_ptr<SceneObject>> Create();
+};
+
+}  // namespace vocarix

@@ -1,0 +1,50 @@
+#include "app/scenes/SettingsLoadProblemNotice.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "app/common/CommonSceneObjectsBinder.h"
+#include "app/settings/SettingsManager.h"
+#include "engine/ui/LayoutDocument.h"
+#include "engine/ui/StyleClasses.h"
+
+namespace vocarix {
+
+namespace {
+
+class ClosingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        hide();
+        event->accept();
+    }
+};
+
+}  // namespace
+
+void SettingsLoadProblemNotice::OnInjectionFinished() {
+    const auto& problem = SettingsManager::GetLoadProblem();
+    LayoutDocument* document = CommonSceneObjectsBinder::GetLayoutDocument();
+    if (!problem || document == nullptr) {
+        return;
+    }
+    QWidget& root = document->GetRootElement();
+    label = new ClosingLabel(QString::fromStdString(*problem), &root);
+    label->setObjectName(ElementName);
+    label->setWordWrap(true);
+    label->setToolTip("Click to close");
+    StyleClasses::Add(*label, "warningBanner");
+    if (auto* boxLayout = qobject_cast<QBoxLayout*>(root.layout())) {
+        boxLayout->insertWidget(0, label);
+    } else {
+        label->setGeometry(0, 0, root.width(), 80);
+        label->raise();
+    }
+    label->show();
+}
+
+}  // namespace vocarix
