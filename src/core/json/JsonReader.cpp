@@ -76,6 +76,11 @@ std::string JsonReader::NormalizeStringEscapes(std::string_view text) {
 }
 
 std::string JsonReader::Describe(const JsonValue& value) {
+    // Containers are not printed: printing recurses, and a text from outside may nest deeply.
+    if (value.is_object() || value.is_array()) {
+        return std::string(value.type_name()) + " of " + std::to_string(value.size()) +
+               (value.is_object() ? " members" : " elements");
+    }
     static constexpr std::size_t MaxExcerptLength = 80;
     std::string excerpt = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (excerpt.size() > MaxExcerptLength) {

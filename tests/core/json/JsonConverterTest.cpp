@@ -260,3 +260,15 @@ TEST(FormatJsonTest, IndentsByFourSpacesOutsideStrings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonConverterTest, DeeplyNestedInputFailsOrIsIgnoredWithoutExhaustingTheStack) {
+    constexpr int Depth = 300000;
+    std::string nested = std::string(Depth, '[') + std::string(Depth, ']');
+    EXPECT_EQ(JsonConverter::FromJson<AllKinds>(R"({"Unknown":)" + nested + "}").Int32, -5);
+    EXPECT_NE(ReadError<AllKinds>(R"({"Int32":)" + nested + "}").find("'Int32'"), std::string::npos);
+    EXPECT_NE(ReadError<AllKinds>(std::string(Depth, '{')), "");
+}
+
+}  // namespace
