@@ -2,6 +2,7 @@
 
 #include "app/common/ApplicationManager.h"
 #include "app/common/SceneObjectUtils.h"
+#include "app/network/ClientSideConnectRequestManager.h"
 #include "app/settings/Settings.h"
 #include "app/settings/SettingsManager.h"
 #include "core/settings/ISettings.h"
@@ -13,6 +14,7 @@ std::vector<Binding> CommonSceneObjectsBinder::GetBindings() {
     std::vector<Binding> bindings;
     bindings.push_back(Binding::Of(ApplicationManager::Instance()));
     bindings.push_back(Binding::Of(SettingsManager::Instance()));
+    bindings.push_back(Binding::Of(ClientSideConnectRequestManager::Instance()));
     bindings.push_back(Binding::Of(GetLayoutDocument()));
     Settings& settings = SettingsManager::GetSettings();
     bindings.push_back(Binding::Of(&settings));

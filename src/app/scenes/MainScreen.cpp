@@ -4,6 +4,7 @@
 #include "app/common/CommonSceneObjectsBinder.h"
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/common/VocarixSceneInjectionManager.h"
+#include "app/network/ClientSideConnectRequestManager.h"
 #include "app/scenes/SettingsLoadProblemNotice.h"
 #include "app/settings/SettingsManager.h"
 #include "engine/ui/LayoutDocument.h"
@@ -18,7 +19,9 @@ std::vector<std::unique_ptr<SceneObject>> MainScreen::Create() {
     };
 
     // Kept across screens, with everything below it.
-    add("DontDestroyOnLoadManager", DontDestroyOnLoadManager::Tag).AddComponent<DontDestroyOnLoadManager>();
+    SceneObject& kept = add("DontDestroyOnLoadManager", DontDestroyOnLoadManager::Tag);
+    kept.AddComponent<DontDestroyOnLoadManager>();
+    kept.AddChild("ClientSideConnectRequestManager").AddComponent<ClientSideConnectRequestManager>();
 
     add("ApplicationManager", ApplicationManager::Tag).AddComponent<ApplicationManager>();
     add("SettingsManager", SettingsManager::Tag).AddComponent<SettingsManager>();
