@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/audio/EPitchDetectionAlgorithm.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "core/audio/EPitchDetectionAlgorithm.h"
 
 namespace vocarix {
 

@@ -1,7 +1,5 @@
 #include "PitchFileAnalysis.h"
 
-#include <algorithm>
-
 #include "core/audio/AbstractAudioSamplesAnalyzer.h"
 #include "core/audio/MicPitchTracker.h"
 #include "core/audio/MicProfile.h"
@@ -9,6 +7,8 @@
 #include "core/song/BpmUtils.h"
 #include "core/song/SongMeta.h"
 #include "core/util/NumberUtils.h"
+
+#include <algorithm>
 
 namespace vocarix {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "PitchCommandLine.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
-
-#include "PitchCommandLine.h"
 
 namespace vocarix {
 

@@ -1,13 +1,13 @@
 // vocarix-pitch: the app's pitch detectors over a WAV file (see --help).
-#include <cstdio>
-#include <exception>
-#include <string>
-#include <vector>
-
 #include "PitchCommandLine.h"
 #include "PitchFileAnalysis.h"
 #include "WavReader.h"
 #include "core/audio/MidiUtils.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
 
 using namespace vocarix;
 

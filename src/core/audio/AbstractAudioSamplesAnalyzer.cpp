@@ -1,14 +1,14 @@
 #include "core/audio/AbstractAudioSamplesAnalyzer.h"
 
+#include "core/logging/Console.h"
+#include "core/song/SongMeta.h"
+#include "core/util/NumberUtils.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
-
-#include "core/logging/Console.h"
-#include "core/song/SongMeta.h"
-#include "core/util/NumberUtils.h"
 
 namespace vocarix {
 
@@ -136,7 +136,11 @@ std::optional<PitchEvent> AbstractAudioSamplesAnalyzer::AnalyzeBeat(const SongMe
     }
     const double bpm = static_cast<double>(songMeta.Bpm());
     const double gap = static_cast<double>(songMeta.Gap());
-    const double millisPerBeat = 60000 / (bpm * 4);
+    // A tempo of 0 gives infinitely long beats (spelled out: no division by zero).
+    const double beatsPerMinute = bpm * 4;
+    const double millisPerBeat = beatsPerMinute != 0
+                                     ? 60000 / beatsPerMinute
+                                     : std::copysign(std::numeric_limits<double>::infinity(), beatsPerMinute);
     const float beatStartInMillis = ToFloat(millisPerBeat * beat + gap);
     const float beatEndInMillis = ToFloat(millisPerBeat * (static_cast<double>(beat) + 1) + gap);
     const float delayedPositionInMillis = ToFloat(positionInSongInMillis - micDelayInMillis);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/audio/IAudioSamplesAnalyzer.h"
+
 #include <optional>
 #include <span>
 #include <vector>
-
-#include "core/audio/IAudioSamplesAnalyzer.h"
 
 namespace vocarix {
 

@@ -1,11 +1,11 @@
 #include "core/audio/AbstractMicPitchTracker.h"
 
+#include "core/audio/CamdAudioSamplesAnalyzer.h"
+#include "core/audio/DywaAudioSamplesAnalyzer.h"
+
 #include <stdexcept>
 #include <string>
 #include <utility>
-
-#include "core/audio/CamdAudioSamplesAnalyzer.h"
-#include "core/audio/DywaAudioSamplesAnalyzer.h"
 
 namespace vocarix {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-
 #include "core/audio/EPitchDetectionAlgorithm.h"
 #include "core/audio/IAudioSamplesAnalyzer.h"
 #include "core/audio/PitchEvent.h"
 #include "core/audio/RecordingEvent.h"
 #include "core/reactive/Subject.h"
+
+#include <memory>
+#include <optional>
 
 namespace vocarix {
 

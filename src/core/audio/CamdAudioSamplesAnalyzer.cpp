@@ -1,9 +1,9 @@
 #include "core/audio/CamdAudioSamplesAnalyzer.h"
 
+#include "core/audio/MidiUtils.h"
+
 #include <cmath>
 #include <limits>
-
-#include "core/audio/MidiUtils.h"
 
 namespace vocarix {
 

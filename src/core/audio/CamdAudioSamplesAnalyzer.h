@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
-#include <vector>
-
 #include "core/audio/AbstractAudioSamplesAnalyzer.h"
 #include "core/audio/CamdPitchCandidate.h"
 #include "core/util/CircularBuffer.h"
+
+#include <array>
+#include <vector>
 
 namespace vocarix {
 

@@ -1,8 +1,8 @@
 #include "core/audio/DywaAudioSamplesAnalyzer.h"
 
-#include <cmath>
-
 #include "core/audio/MidiUtils.h"
+
+#include <cmath>
 
 namespace vocarix {
 

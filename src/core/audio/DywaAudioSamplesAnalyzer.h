@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "core/audio/AbstractAudioSamplesAnalyzer.h"
 #include "core/audio/DywaPitchTracker.h"
+
+#include <vector>
 
 namespace vocarix {
 

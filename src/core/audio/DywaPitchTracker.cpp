@@ -1,10 +1,10 @@
 #include "core/audio/DywaPitchTracker.h"
 
+#include "core/util/NumberUtils.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "core/util/NumberUtils.h"
 
 namespace vocarix {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/audio/PitchEvent.h"
+
 #include <optional>
 #include <span>
-
-#include "core/audio/PitchEvent.h"
 
 namespace vocarix {
 

@@ -1,8 +1,8 @@
 #include "core/audio/MicPitchTracker.h"
 
-#include <algorithm>
-
 #include "core/audio/MidiUtils.h"
+
+#include <algorithm>
 
 namespace vocarix {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "core/audio/AbstractMicPitchTracker.h"
 #include "core/reactive/Subscription.h"
+
+#include <string>
 
 namespace vocarix {
 

@@ -1,14 +1,14 @@
 #include "core/audio/MidiUtils.h"
 
+#include "core/logging/Console.h"
+#include "core/util/NumberUtils.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
-
-#include "core/logging/Console.h"
-#include "core/util/NumberUtils.h"
 
 namespace vocarix {
 

@@ -2,6 +2,9 @@
 
 #include "core/song/SongMeta.h"
 
+#include <cmath>
+#include <limits>
+
 namespace vocarix {
 
 namespace {
@@ -12,6 +15,15 @@ double BpmOf(const SongMeta& songMeta) {
 
 double GapOf(const SongMeta& songMeta) {
     return static_cast<double>(songMeta.Gap());
+}
+
+// 60000 / (Bpm × 4); a tempo of 0 gives infinitely long beats (spelled out: no division by zero).
+double MillisPerBeatOf(const SongMeta& songMeta) {
+    const double beatsPerMinute = BpmOf(songMeta) * 4;
+    if (beatsPerMinute == 0) {
+        return std::copysign(std::numeric_limits<double>::infinity(), beatsPerMinute);
+    }
+    return 60000 / beatsPerMinute;
 }
 
 }  // namespace
@@ -25,11 +37,11 @@ double BpmUtils::GetBeatsPerSecond(const SongMeta& songMeta) {
 }
 
 double BpmUtils::BeatToMillisecondsInSong(const SongMeta& songMeta, double beat) {
-    return 60000 / (BpmOf(songMeta) * 4) * beat + GapOf(songMeta);
+    return MillisPerBeatOf(songMeta) * beat + GapOf(songMeta);
 }
 
 double BpmUtils::BeatToMillisecondsInSongWithoutGap(const SongMeta& songMeta, double beat) {
-    return 60000 / (BpmOf(songMeta) * 4) * beat;
+    return MillisPerBeatOf(songMeta) * beat;
 }
 
 double BpmUtils::MillisecondInSongToBeat(const SongMeta& songMeta, double millisInSong) {

@@ -1,9 +1,9 @@
 #include "core/song/Note.h"
 
+#include "core/song/Sentence.h"
+
 #include <stdexcept>
 #include <utility>
-
-#include "core/song/Sentence.h"
 
 namespace vocarix {
 

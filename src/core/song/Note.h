@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/song/ENoteType.h"
+
 #include <memory>
 #include <string>
-
-#include "core/song/ENoteType.h"
 
 namespace vocarix {
 

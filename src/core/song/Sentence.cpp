@@ -1,10 +1,10 @@
 #include "core/song/Sentence.h"
 
-#include <algorithm>
-
 #include "core/song/ArgumentMissingException.h"
 #include "core/song/Note.h"
 #include "core/song/Voice.h"
+
+#include <algorithm>
 
 namespace vocarix {
 

@@ -1,10 +1,10 @@
 #include "core/song/SongMeta.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "core/song/ArgumentMissingException.h"
 #include "core/song/Voice.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace vocarix {
 

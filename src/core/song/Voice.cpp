@@ -1,11 +1,11 @@
 #include "core/song/Voice.h"
 
+#include "core/song/ArgumentMissingException.h"
+#include "core/song/Sentence.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
-
-#include "core/song/ArgumentMissingException.h"
-#include "core/song/Sentence.h"
 
 namespace vocarix {
 

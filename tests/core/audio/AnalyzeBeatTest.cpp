@@ -1,11 +1,11 @@
+#include "ConsoleCapture.h"
+#include "core/audio/AbstractAudioSamplesAnalyzer.h"
+#include "core/song/SongMeta.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
-
-#include "ConsoleCapture.h"
-#include "core/audio/AbstractAudioSamplesAnalyzer.h"
-#include "core/song/SongMeta.h"
 
 using namespace vocarix;
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/logging/Console.h"
+
 #include <string>
 #include <vector>
-
-#include "core/logging/Console.h"
 
 namespace vocarix::audiotest {
 

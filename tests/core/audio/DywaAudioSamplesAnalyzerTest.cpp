@@ -1,11 +1,11 @@
 #include "core/audio/DywaAudioSamplesAnalyzer.h"
 
+#include "SignalGenerator.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "SignalGenerator.h"
 
 using namespace vocarix;
 

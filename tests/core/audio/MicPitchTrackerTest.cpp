@@ -1,13 +1,13 @@
 #include "core/audio/MicPitchTracker.h"
 
+#include "SignalGenerator.h"
+#include "core/audio/CamdAudioSamplesAnalyzer.h"
+#include "core/audio/DywaAudioSamplesAnalyzer.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
-
-#include "SignalGenerator.h"
-#include "core/audio/CamdAudioSamplesAnalyzer.h"
-#include "core/audio/DywaAudioSamplesAnalyzer.h"
 
 using namespace vocarix;
 

@@ -1,10 +1,10 @@
 #include "core/audio/MidiUtils.h"
 
+#include "ConsoleCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "ConsoleCapture.h"
 
 using namespace vocarix;
 

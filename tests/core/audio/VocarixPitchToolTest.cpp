@@ -1,4 +1,7 @@
 // Runs build/bin/vocarix-pitch over generated WAV files.
+#include "SignalGenerator.h"
+#include "WavWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,9 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "SignalGenerator.h"
-#include "WavWriter.h"
 
 using namespace vocarix;
 

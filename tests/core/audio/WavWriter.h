@@ -68,7 +68,7 @@ inline void WriteWav(const std::string& path, const std::vector<float>& samples,
     appendInt(format == EWavSampleFormat::Float32 ? 3 : 1, 2);
     appendInt(static_cast<std::uint32_t>(channelCount), 2);
     appendInt(static_cast<std::uint32_t>(sampleRateHz), 4);
-    appendInt(static_cast<std::uint32_t>(sampleRateHz * channelCount * bytesPerSample), 4);
+    appendInt(static_cast<std::uint32_t>(static_cast<std::uint64_t>(sampleRateHz) * channelCount * bytesPerSample), 4);
     appendInt(static_cast<std::uint32_t>(channelCount * bytesPerSample), 2);
     appendInt(static_cast<std::uint32_t>(bits), 2);
     append("data", 4);

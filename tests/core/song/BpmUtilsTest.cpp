@@ -1,8 +1,11 @@
 #include "core/song/BpmUtils.h"
 
+#include "core/song/SongMeta.h"
+
 #include <gtest/gtest.h>
 
-#include "core/song/SongMeta.h"
+#include <cmath>
+#include <limits>
 
 using namespace vocarix;
 
@@ -39,4 +42,12 @@ TEST(BpmUtilsTest, FractionalTempoIsComputedInDoublePrecision) {
     // 0.1f is not exactly 0.1: the float is widened, not parsed again.
     const SongMeta songMeta = SongWith(0.1f, 0);
     EXPECT_DOUBLE_EQ(BpmUtils::MillisecondsPerBeat(songMeta), 60000 / (static_cast<double>(0.1f) * 4));
+}
+
+TEST(BpmUtilsTest, ZeroTempoGivesInfinitelyLongBeats) {
+    const SongMeta songMeta = SongWith(0, 100);
+    EXPECT_TRUE(std::isinf(BpmUtils::MillisecondsPerBeat(songMeta)) ||
+                std::isnan(BpmUtils::MillisecondsPerBeat(songMeta)));
+    EXPECT_EQ(BpmUtils::BeatToMillisecondsInSong(songMeta, 1), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(BpmUtils::MillisecondInSongToBeat(songMeta, 5000), 0);
 }

@@ -1,11 +1,11 @@
 #include "core/song/Sentence.h"
 
+#include "core/song/ArgumentMissingException.h"
+#include "core/song/Note.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "core/song/ArgumentMissingException.h"
-#include "core/song/Note.h"
 
 using namespace vocarix;
 

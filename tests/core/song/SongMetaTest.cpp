@@ -1,11 +1,11 @@
 #include "core/song/SongMeta.h"
 
+#include "core/song/ArgumentMissingException.h"
+#include "core/song/Voice.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "core/song/ArgumentMissingException.h"
-#include "core/song/Voice.h"
 
 using namespace vocarix;
 

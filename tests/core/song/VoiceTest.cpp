@@ -1,13 +1,13 @@
 #include "core/song/Voice.h"
 
+#include "core/song/ArgumentMissingException.h"
+#include "core/song/Note.h"
+#include "core/song/Sentence.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-#include "core/song/ArgumentMissingException.h"
-#include "core/song/Note.h"
-#include "core/song/Sentence.h"
 
 using namespace vocarix;
 
