@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "core/network/dto/MicProfileMessageDto.h"
@@ -118,6 +119,44 @@ TEST(CompanionAppMessageReaderValuesTest, ReadsTheMembersOfTheSelectedRecord) {
     EXPECT_EQ(profileDto->NoiseSuppression, 7);
     EXPECT_EQ(profileDto->DelayInMillis, 120);
     EXPECT_EQ(profileDto->SampleRate, 22050);
+}
+
+TEST(CompanionAppMessageReaderValuesTest, MangledLinesNeverThrowOrCrash) {
+    // Deterministic mutations of real messages: bytes replaced, inserted and removed.
+    const std::string seeds[] = {
+        R"({"SongBpm":300.5,"SongGap":1000,"PositionInSongInMillis":5000.25,"MessageType":"PositionInSong"})",
+        R"({"Name":"Mic \u00e4","HexColor":"00FF00","Amplification":3,"MessageType":5,"$type":"MicProfileMessageDto"})",
+        R"({"BeatPitchEvents":[{"Beat":1,"MidiNote":60}],"MessageType":"BeatPitchEvents"})",
+    };
+    const char alphabet[] = "{}[]\",:0123456789-+.eE\\ntruefalsnul$type\x01\x7f\xc3\xa4\xff";
+    std::mt19937 random(12345);
+    int messages = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = seeds[i % std::size(seeds)];
+        int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits && !line.empty(); ++e) {
+            std::size_t position = random() % line.size();
+            char c = alphabet[random() % (sizeof(alphabet) - 1)];
+            switch (random() % 3) {
+                case 0:
+                    line[position] = c;
+                    break;
+                case 1:
+                    line.insert(line.begin() + static_cast<std::ptrdiff_t>(position), c);
+                    break;
+                default:
+                    line.erase(position, 1);
+                    break;
+            }
+        }
+        CompanionAppMessageReadResult result;
+        ASSERT_NO_THROW(result = CompanionAppMessageReader::ReadLine(line)) << line;
+        if (result.Kind == Kind::Message) {
+            ASSERT_NE(result.Message, nullptr) << line;
+            ++messages;
+        }
+    }
+    EXPECT_GT(messages, 0);
 }
 
 }  // namespace
