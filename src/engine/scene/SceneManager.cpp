@@ -146,7 +146,14 @@ void SceneManager::SetPaused(bool pause) {
 
 void SceneManager::Shutdown() {
     ProcessDestroyQueue();
-    std::vector<Component*> components = CollectComponents(true);
+    RunDisableAndDestroySteps(CollectComponents(true));
+    pendingStarts.clear();
+    destroyQueue.clear();
+    screenRoots.clear();
+    keptRoots.clear();
+}
+
+void SceneManager::RunDisableAndDestroySteps(const std::vector<Component*>& components) {
     for (Component* component : components) {
         if (component->onEnableCalled) {
             component->onEnableCalled = false;
@@ -159,10 +166,6 @@ void SceneManager::Shutdown() {
             RunGuarded("OnDestroy", [&] { component->OnDestroy(); });
         }
     }
-    pendingStarts.clear();
-    destroyQueue.clear();
-    screenRoots.clear();
-    keptRoots.clear();
 }
 
 SceneObject* SceneManager::FindWithTag(std::string_view tag) const {
@@ -219,18 +222,7 @@ void SceneManager::DisableAndDestroy(SceneObject& object) {
             components.push_back(component.get());
         }
     });
-    for (Component* component : components) {
-        if (component->onEnableCalled) {
-            component->onEnableCalled = false;
-            RunGuarded("OnDisable", [&] { component->OnDisable(); });
-        }
-    }
-    for (Component* component : components) {
-        if (component->awoken) {
-            component->awoken = false;
-            RunGuarded("OnDestroy", [&] { component->OnDestroy(); });
-        }
-    }
+    RunDisableAndDestroySteps(components);
     std::erase_if(pendingStarts, [&](Component* component) {
         return std::find(components.begin(), components.end(), component) != components.end();
     });

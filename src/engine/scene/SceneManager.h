@@ -60,6 +60,7 @@ private:
     void RunPendingStarts();
     void ProcessDestroyQueue();
     void DisableAndDestroy(SceneObject& object);
+    void RunDisableAndDestroySteps(const std::vector<Component*>& components);
     std::vector<Component*> CollectComponents(bool includeKept) const;
     std::unique_ptr<SceneObject> TakeOwnership(SceneObject& object);
 
