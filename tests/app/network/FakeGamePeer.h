@@ -1,0 +1,161 @@
+#pragma once
+
+#include <asio.hpp>
+#include <poll.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/network/MessageLineSplitter.h"
+
+namespace vocarix::networktest {
+
+using namespace std::chrono_literals;
+
+// Polls the condition until it holds or the deadline passes (a deadline for slow machines, not a
+// measurement); true when it held.
+inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 10s) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// Threads of this process right now.
+inline int CountProcessThreads() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+inline bool WaitReadable(int fileDescriptor, std::chrono::milliseconds timeout) {
+    pollfd poll{fileDescriptor, POLLIN, 0};
+    return ::poll(&poll, 1, static_cast<int>(timeout.count())) > 0;
+}
+
+// A port on 127.0.0.1 that was free a moment ago.
+inline int FindFreeUdpPort() {
+    asio::io_context ioContext;
+    asio::ip::udp::socket socket(ioContext, asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
+    return socket.local_endpoint().port();
+}
+
+// The game's side of one message channel, driven by the test thread.
+class FakeGameConnection {
+public:
+    explicit FakeGameConnection(asio::ip::tcp::socket socket) : socket(std::move(socket)) {}
+
+    void SendRaw(const std::string& bytes) { asio::write(socket, asio::buffer(bytes)); }
+    void SendLine(const std::string& text) { SendRaw(text + "\n"); }
+
+    // The next line the app sent, or nothing when none came before the timeout or the app closed.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (true) {
+            if (auto line = lineSplitter.TakeLine()) {
+                return line->Text;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !WaitReadable(socket.native_handle(), left)) {
+                return std::nullopt;
+            }
+            char buffer[65536];
+            asio::error_code error;
+            const std::size_t length = socket.read_some(asio::buffer(buffer), error);
+            if (error) {
+                isClosedByApp = true;
+                return std::nullopt;
+            }
+            lineSplitter.Append(std::string_view(buffer, length));
+        }
+    }
+
+    // True when the app closes the connection before the timeout (lines before that are skipped).
+    bool WaitClosedByApp(std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!isClosedByApp && std::chrono::steady_clock::now() < end) {
+            ReadLine(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+        }
+        return isClosedByApp;
+    }
+
+    void Close() {
+        asio::error_code ignored;
+        socket.shutdown(asio::socket_base::shutdown_both, ignored);
+        socket.close(ignored);
+    }
+
+private:
+    asio::ip::tcp::socket socket;
+    MessageLineSplitter lineSplitter;
+    bool isClosedByApp = false;
+};
+
+// The game's message channel server on 127.0.0.1 and a free port.
+class FakeGameServer {
+public:
+    FakeGameServer() : acceptor(ioContext, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {}
+
+    int GetPort() const { return acceptor.local_endpoint().port(); }
+    asio::ip::tcp::endpoint GetEndPoint() const { return acceptor.local_endpoint(); }
+
+    // The next connection of the app (the app's connect completes in the listen queue, so this is
+    // called after it); nothing when none arrives in time.
+    std::optional<FakeGameConnection> Accept(std::chrono::milliseconds timeout = 10s) {
+        if (!WaitReadable(acceptor.native_handle(), timeout)) {
+            return std::nullopt;
+        }
+        return FakeGameConnection(acceptor.accept());
+    }
+
+private:
+    asio::io_context ioContext;
+    asio::ip::tcp::acceptor acceptor;
+};
+
+// The game's UDP socket for connect requests, bound to every address at the given port.
+class FakeGameDiscovery {
+public:
+    explicit FakeGameDiscovery(int udpPort)
+        : socket(ioContext,
+                 asio::ip::udp::endpoint(asio::ip::address_v4::any(), static_cast<unsigned short>(udpPort))) {}
+
+    struct Datagram {
+        std::string text;
+        asio::ip::udp::endpoint sender;
+    };
+
+    std::optional<Datagram> Receive(std::chrono::milliseconds timeout = 10s) {
+        if (!WaitReadable(socket.native_handle(), timeout)) {
+            return std::nullopt;
+        }
+        char buffer[65536];
+        Datagram datagram;
+        const std::size_t length = socket.receive_from(asio::buffer(buffer), datagram.sender);
+        datagram.text.assign(buffer, length);
+        return datagram;
+    }
+
+    // Sends the text to the app's UDP socket on 127.0.0.1.
+    void SendTo(const std::string& text, int appUdpPort) {
+        socket.send_to(asio::buffer(text), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(),
+                                                                   static_cast<unsigned short>(appUdpPort)));
+    }
+
+private:
+    asio::io_context ioContext;
+    asio::ip::udp::socket socket;
+};
+
+}  // namespace vocarix::networktest
