@@ -2,6 +2,7 @@
 
 #include "core/audio/MidiUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,7 @@ CamdAudioSamplesAnalyzer::CamdAudioSamplesAnalyzer(int sampleRateHz, int maxSamp
     const std::vector<float> frequencies = MidiUtils::PrecalculateHalftoneFrequencies(MinNote, NumHalftones);
     const std::vector<int> delays = MidiUtils::PrecalculateHalftoneDelays(sampleRateHz, frequencies);
     std::copy(delays.begin(), delays.end(), halftoneDelays.begin());
+    stretchTwice.resize(2 * static_cast<std::size_t>(MaxSampleLength()));
 }
 
 void CamdAudioSamplesAnalyzer::OnNoPitchDetected() {
@@ -32,23 +34,48 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
     return PitchEvent(bestCandidate.halftone + MinNote);
 }
 
-// The shift wraps around the stretch (its length is a power of two). The sum runs over j in
-// increasing order, as two contiguous runs: before and after the wrap of j + delay.
+// The shift wraps around the stretch (its length is a power of two, so the remainder is a mask).
+// The stretch is laid out twice in a row, so that x[(j + shift) mod n] is read straight from
+// twice[j + shift mod n]. Each sum runs over j in increasing order, as written; several half-tones
+// are summed side by side only so that their additions overlap in the processor.
 void CamdAudioSamplesAnalyzer::CircularAverageMagnitudeDifference(std::span<const float> stretch) {
-    const int n = static_cast<int>(stretch.size());
-    const unsigned int mask = static_cast<unsigned int>(n) - 1;
+    constexpr int GroupSize = 8;
+    const std::size_t n = stretch.size();
+    const std::size_t mask = n - 1;
     const float* x = stretch.data();
-    for (int k = 0; k < NumHalftones; ++k) {
-        const int shift = static_cast<int>(static_cast<unsigned int>(halftoneDelays[k]) & mask);
+    float* twice = stretchTwice.data();
+    std::copy(stretch.begin(), stretch.end(), twice);
+    std::copy(stretch.begin(), stretch.end(), twice + n);
+
+    int k = 0;
+    for (; k + GroupSize <= NumHalftones; k += GroupSize) {
+        std::array<const float*, GroupSize> shifted;
+        std::array<float, GroupSize> sums{};
+        for (int g = 0; g < GroupSize; ++g) {
+            const auto shift =
+                static_cast<std::size_t>(static_cast<unsigned int>(halftoneDelays[static_cast<std::size_t>(k + g)])) &
+                mask;
+            shifted[static_cast<std::size_t>(g)] = twice + shift;
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            const float current = x[j];
+            for (std::size_t g = 0; g < GroupSize; ++g) {
+                sums[g] += std::fabs(shifted[g][j] - current);
+            }
+        }
+        for (int g = 0; g < GroupSize; ++g) {
+            correlation[static_cast<std::size_t>(k + g)] = sums[static_cast<std::size_t>(g)];
+        }
+    }
+    for (; k < NumHalftones; ++k) {
+        const float* shifted =
+            twice +
+            (static_cast<std::size_t>(static_cast<unsigned int>(halftoneDelays[static_cast<std::size_t>(k)])) & mask);
         float sum = 0;
-        const int firstRunEnd = n - shift;
-        for (int j = 0; j < firstRunEnd; ++j) {
-            sum += std::fabs(x[j + shift] - x[j]);
+        for (std::size_t j = 0; j < n; ++j) {
+            sum += std::fabs(shifted[j] - x[j]);
         }
-        for (int j = firstRunEnd; j < n; ++j) {
-            sum += std::fabs(x[j + shift - n] - x[j]);
-        }
-        correlation[k] = sum;
+        correlation[static_cast<std::size_t>(k)] = sum;
     }
 }
 

@@ -45,6 +45,8 @@ private:
     std::array<float, NumHalftones> correlation{};
     std::array<CamdPitchCandidate, 3> currentCandidates;
     CircularBuffer<CamdPitchCandidate> candidateHistory{CandidateHistoryCapacity};
+    // The stretch laid out twice in a row, for the circular shifts.
+    std::vector<float> stretchTwice;
     const CamdPitchCandidate* bestCurrentCandidate = nullptr;
     float halftoneContinuationBias = 0;
 };

@@ -3,7 +3,10 @@
 #include "core/util/NumberUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace vocarix {
@@ -16,6 +19,25 @@ constexpr float NoPitch = -1;
 
 float PowerOfTwo(int exponent) {
     return std::ldexp(1.0f, exponent);
+}
+
+// The first index from `from` on whose mark is set, or count; eight marks are tested at once.
+int NextMark(const std::uint8_t* marks, int from, int count) {
+    int i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (i + 8 <= count) {
+            std::uint64_t word;
+            std::memcpy(&word, marks + i, sizeof word);
+            if (word != 0) {
+                return i + std::countr_zero(word) / 8;
+            }
+            i += 8;
+        }
+    }
+    while (i < count && marks[i] == 0) {
+        ++i;
+    }
+    return i;
 }
 
 }  // namespace
@@ -33,6 +55,7 @@ void DywaPitchTracker::EnsureCapacity(int sampleCount) {
     distances.resize(size);
     minimaPositions.resize(size);
     maximaPositions.resize(size);
+    eventMarks.resize(size);
 }
 
 int DywaPitchTracker::FloorPowerOf2(int value) {
@@ -59,18 +82,39 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     return DynamicPostProcessing(pitch);
 }
 
+// The first maximum after each upward zero crossing and the first minimum after each downward one,
+// at least delta apart and at least threshold away from the DC. Nothing changes at a sample that is
+// neither a zero crossing nor a loud turn of the slope, which is most samples: a first pass without
+// loop-carried state (which the compiler vectorises) marks the others, and only those run the full
+// conditions. previousDiff at sample i is the diff of sample i − 1, computed from the same values.
 void DywaPitchTracker::FindExtrema(int count, float dc, float threshold, int delta) {
     minimaCount = 0;
     maximaCount = 0;
+    const float* a = samplesWork.data();
+    std::uint8_t* marks = eventMarks.data();
+    marks[0] = 0;
+    marks[1] = 1;  // previousDiff is −1000 here: handled by the full conditions
+    for (int i = 2; i < count; ++i) {
+        const float s = a[i] - dc;
+        const float s1 = a[i - 1] - dc;
+        const float s2 = a[i - 2] - dc;
+        const float diff = s - s1;
+        const float previousDiff = s1 - s2;
+        const bool crossing = ((s1 <= 0) & (s > 0)) | ((s1 >= 0) & (s < 0));
+        const bool turn = ((diff >= 0) & (previousDiff < 0)) | ((diff <= 0) & (previousDiff > 0));
+        marks[i] = static_cast<std::uint8_t>(crossing | (turn & (std::fabs(s1) >= threshold)));
+    }
+
     bool findMax = false;
     bool findMin = false;
     int lastMin = -1000000;
     int lastMax = -1000000;
-    float previousDiff = -1000;
-    const float* a = samplesWork.data();
-    for (int i = 1; i < count; ++i) {
+    int* minima = minimaPositions.data();
+    int* maxima = maximaPositions.data();
+    for (int i = NextMark(marks, 1, count); i < count; i = NextMark(marks, i + 1, count)) {
         const float s = a[i] - dc;
         const float s1 = a[i - 1] - dc;
+        const float previousDiff = i == 1 ? -1000.0f : s1 - (a[i - 2] - dc);
         if (s1 <= 0 && s > 0) {
             findMax = true;
             findMin = false;
@@ -82,50 +126,52 @@ void DywaPitchTracker::FindExtrema(int count, float dc, float threshold, int del
         const float diff = s - s1;
         if (previousDiff > -1000) {
             if (diff >= 0 && previousDiff < 0 && findMin && i - 1 > lastMin + delta && std::fabs(s1) >= threshold) {
-                minimaPositions[static_cast<std::size_t>(minimaCount++)] = i - 1;
+                minima[minimaCount++] = i - 1;
                 findMin = false;
                 lastMin = i - 1;
             }
             if (diff <= 0 && previousDiff > 0 && findMax && i - 1 > lastMax + delta && std::fabs(s1) >= threshold) {
-                maximaPositions[static_cast<std::size_t>(maximaCount++)] = i - 1;
+                maxima[maximaCount++] = i - 1;
                 findMax = false;
                 lastMax = i - 1;
             }
         }
-        previousDiff = diff;
     }
 }
 
-void DywaPitchTracker::AddDistances(const std::vector<int>& positions, int positionCount) {
+int DywaPitchTracker::AddDistances(const std::vector<int>& positions, int positionCount) {
+    int largestDistance = -1;
     for (int i = 0; i < positionCount; ++i) {
         for (int j = 1; j < DifferenceLevelsN && i + j < positionCount; ++j) {
             const int distance =
                 std::abs(positions[static_cast<std::size_t>(i)] - positions[static_cast<std::size_t>(i + j)]);
             ++distances[static_cast<std::size_t>(distance)];
+            largestDistance = std::max(largestDistance, distance);
         }
     }
+    return largestDistance;
 }
 
-// The distance d whose window d − delta to d + delta holds the most counted distances; on a tie the
-// double of the best so far wins. The window sum slides along d (integer sums: the same result as
-// summing each window anew).
-int DywaPitchTracker::FindModeDistance(int count, int delta) const {
-    const int* histogram = distances.data();
+int DywaPitchTracker::FindModeDistance(std::span<const int> histogram, int count, int delta, int largestDistance) {
+    // Beyond largestDistance + delta every window sum is 0: it can neither exceed the best sum (at
+    // least 0 from d = 0 on) nor tie it at twice the best (a best sum of 0 means best = 0).
+    const int lastDistance = std::max(0, std::min(count - 1, largestDistance + delta));
+    const int windowEnd = count - 1;
     int best = -1;
     int bestValue = -1;
     int summed = 0;
-    for (int k = 0; k <= std::min(delta, count - 1); ++k) {
-        summed += histogram[k];
+    for (int k = 0; k <= std::min(delta, windowEnd); ++k) {
+        summed += histogram[static_cast<std::size_t>(k)];
     }
-    for (int d = 0; d < count; ++d) {
+    for (int d = 0; d <= lastDistance; ++d) {
         if (d > 0) {
             const int entering = d + delta;
             const int leaving = d - delta - 1;
-            if (entering < count) {
-                summed += histogram[entering];
+            if (entering <= windowEnd) {
+                summed += histogram[static_cast<std::size_t>(entering)];
             }
             if (leaving >= 0) {
-                summed -= histogram[leaving];
+                summed -= histogram[static_cast<std::size_t>(leaving)];
             }
         }
         if (summed == bestValue && d == 2 * best) {
@@ -174,11 +220,10 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
             return 0;
         }
 
-        std::fill_n(distances.begin(), sampleCount, 0);
-        AddDistances(minimaPositions, minimaCount);
-        AddDistances(maximaPositions, maximaCount);
-
-        const int best = FindModeDistance(count, delta);
+        // The histogram is all zeros here; the entries used are cleared again below.
+        const int largestDistance =
+            std::max(AddDistances(minimaPositions, minimaCount), AddDistances(maximaPositions, maximaCount));
+        const int best = FindModeDistance(distances, count, delta, largestDistance);
 
         int weightSum = 0;
         float weightedIndexSum = 0;
@@ -192,6 +237,7 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
         // Without pairs there is no distance at this level (NaN never agrees with another level).
         const float distance =
             weightSum > 0 ? weightedIndexSum / static_cast<float>(weightSum) : std::numeric_limits<float>::quiet_NaN();
+        std::fill_n(distances.begin(), largestDistance + 1, 0);
 
         if (modeDistance > -1 && std::fabs(2 * distance - modeDistance) <= static_cast<float>(2 * delta)) {
             const float levelFactor = level - 1 <= 0 ? 1.0f : PowerOfTwo(level - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -46,11 +47,18 @@ public:
     // or less.
     static int FloorPowerOf2(int value);
 
+    // The distance d from 0 to count − 1 whose window d − delta to d + delta (within 0 to count − 1)
+    // of the histogram holds the most counted distances; on a tie the double of the best so far wins.
+    // The window sum slides along d, and the search ends where the histogram does: entries above
+    // largestDistance (−1 for an empty histogram) must be 0. The result equals summing each window
+    // anew over all d.
+    static int FindModeDistance(std::span<const int> histogram, int count, int delta, int largestDistance);
+
 private:
     void EnsureCapacity(int sampleCount);
     void FindExtrema(int count, float dc, float threshold, int delta);
-    void AddDistances(const std::vector<int>& positions, int positionCount);
-    int FindModeDistance(int count, int delta) const;
+    // Counts the distances of each position to the next DifferenceLevelsN − 1; returns the largest.
+    int AddDistances(const std::vector<int>& positions, int positionCount);
 
     int sampleRateHz = WaveletSampleRateHz;
     float prevPitch = -1;
@@ -60,6 +68,8 @@ private:
     std::vector<int> distances;
     std::vector<int> minimaPositions;
     std::vector<int> maximaPositions;
+    // Per sample of a level: 1 where the extrema search must look closely.
+    std::vector<std::uint8_t> eventMarks;
     int minimaCount = 0;
     int maximaCount = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,4 +138,31 @@ TEST(CamdPitchCandidateTest, TextFormAndReset) {
     candidate.Reset();
     EXPECT_EQ(candidate.halftone, -1);
     EXPECT_EQ(candidate.normalizedErrorWithBias, -1);
+}
+
+TEST(CamdAudioSamplesAnalyzerTest, DifferenceSumsEqualThePlainCircularSum) {
+    // Bit for bit: each sum runs over j in increasing order, whatever the shift (also longer than the
+    // stretch) and the rate.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    for (int sampleRateHz : {8000, 44100, 96000, 192000}) {
+        for (int length : {256, 512, 2048}) {
+            CamdAudioSamplesAnalyzer analyzer(sampleRateHz, 2048);
+            std::vector<float> samples(static_cast<std::size_t>(length));
+            for (float& sample : samples) {
+                sample = unit(random);
+            }
+            ASSERT_TRUE(analyzer.ProcessAudioSamples(samples, 0, length, 1, 0).has_value());
+            for (int k = 0; k < CamdAudioSamplesAnalyzer::NumHalftones; ++k) {
+                const int delay = analyzer.HalftoneDelays()[static_cast<std::size_t>(k)];
+                float expected = 0;
+                for (int j = 0; j < length; ++j) {
+                    expected += std::fabs(samples[static_cast<std::size_t>((j + delay) % length)] -
+                                          samples[static_cast<std::size_t>(j)]);
+                }
+                ASSERT_EQ(analyzer.Correlation()[static_cast<std::size_t>(k)], expected)
+                    << sampleRateHz << " Hz, length " << length << ", half-tone " << k;
+            }
+        }
+    }
 }

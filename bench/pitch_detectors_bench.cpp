@@ -1,0 +1,214 @@
+// Cost of one analysis of the app's pitch detectors (DYWA, CAMD) beside aubio's YIN and YIN-FFT on the
+// same buffers: sung-like tones (harmonics, vibrato) at several pitches, 44100 Hz.
+//
+// Counters: on the DYWA and CAMD rows, yin_x and yinfft_x say how many times faster than aubio's YIN
+// and YIN-FFT one analysis is (timed in the same run, interleaved); allocs_per_analysis counts heap
+// allocations inside the measured analyses.
+#include "core/audio/CamdAudioSamplesAnalyzer.h"
+#include "core/audio/DywaAudioSamplesAnalyzer.h"
+
+#include <aubio/aubio.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+std::atomic<long long> allocationCount{0};
+
+}  // namespace
+
+// Counts heap allocations of the whole program; the benchmarks read the count around their loops.
+// (GCC cannot see that the replaced operator new pairs with the replaced delete.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* pointer = std::malloc(size == 0 ? 1 : size)) {
+        return pointer;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* pointer) noexcept {
+    std::free(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept {
+    std::free(pointer);
+}
+
+namespace {
+
+using namespace vocarix;
+
+constexpr int SampleRateHz = 44100;
+constexpr int BufferCount = 16;
+
+// A sung vowel: fundamental with decaying harmonics, 5.5 Hz vibrato of ±40 cents, slight noise.
+std::vector<float> SungTone(double frequencyHz, int sampleCount, unsigned seed) {
+    std::vector<float> samples(static_cast<std::size_t>(sampleCount));
+    double phase = seed * 0.37;
+    unsigned noise = seed * 2654435761u + 1;
+    for (int i = 0; i < sampleCount; ++i) {
+        const double t = static_cast<double>(i) / SampleRateHz;
+        const double vibrato = std::pow(2.0, 0.4 / 12 * std::sin(2 * std::numbers::pi * 5.5 * t + seed));
+        phase += 2 * std::numbers::pi * frequencyHz * vibrato / SampleRateHz;
+        double value = 0;
+        for (int harmonic = 1; harmonic <= 6; ++harmonic) {
+            value += std::sin(harmonic * phase) / (harmonic * harmonic * 0.7 + 0.3);
+        }
+        noise = noise * 1664525u + 1013904223u;
+        value += ((noise >> 9) / 8388608.0 - 0.5) * 0.02;
+        samples[static_cast<std::size_t>(i)] = static_cast<float>(0.3 * value);
+    }
+    return samples;
+}
+
+// The same buffers for every detector: BufferCount tones between MIDI 45 and 80.
+const std::vector<std::vector<float>>& Buffers(int sampleCount) {
+    static std::vector<std::vector<std::vector<float>>> cache(4097);
+    auto& buffers = cache[static_cast<std::size_t>(sampleCount)];
+    if (buffers.empty()) {
+        for (int i = 0; i < BufferCount; ++i) {
+            const double midiNote = 45 + (i * 35.0) / (BufferCount - 1);
+            buffers.push_back(
+                SungTone(440 * std::pow(2.0, (midiNote - 69) / 12), sampleCount, static_cast<unsigned>(i)));
+        }
+    }
+    return buffers;
+}
+
+// aubio's pitch object with its input vectors prepared once per buffer.
+class AubioPitch {
+public:
+    AubioPitch(const char* method, int sampleCount)
+        : pitch(new_aubio_pitch(method, static_cast<uint_t>(sampleCount), static_cast<uint_t>(sampleCount),
+                                SampleRateHz)),
+          output(new_fvec(1)) {
+        for (const std::vector<float>& buffer : Buffers(sampleCount)) {
+            fvec_t* input = new_fvec(static_cast<uint_t>(sampleCount));
+            for (int i = 0; i < sampleCount; ++i) {
+                input->data[i] = buffer[static_cast<std::size_t>(i)];
+            }
+            inputs.push_back(input);
+        }
+    }
+    ~AubioPitch() {
+        for (fvec_t* input : inputs) {
+            del_fvec(input);
+        }
+        del_fvec(output);
+        del_aubio_pitch(pitch);
+    }
+    AubioPitch(const AubioPitch&) = delete;
+    AubioPitch& operator=(const AubioPitch&) = delete;
+
+    float Analyze(int bufferIndex) {
+        aubio_pitch_do(pitch, inputs[static_cast<std::size_t>(bufferIndex)], output);
+        return output->data[0];
+    }
+
+private:
+    aubio_pitch_t* pitch;
+    fvec_t* output;
+    std::vector<fvec_t*> inputs;
+};
+
+template <class Analyzer>
+class VocarixPitch {
+public:
+    explicit VocarixPitch(int sampleCount) : analyzer(SampleRateHz, 2048), buffers(Buffers(sampleCount)) {}
+
+    int Analyze(int bufferIndex) {
+        std::vector<float>& buffer = buffers[static_cast<std::size_t>(bufferIndex)];
+        const auto result = analyzer.ProcessAudioSamples(buffer, 0, static_cast<int>(buffer.size()), 1, 5);
+        return result ? result->MidiNote() : -1;
+    }
+
+private:
+    Analyzer analyzer;
+    std::vector<std::vector<float>> buffers;  // a copy: the analysis may change samples in place
+};
+
+// Seconds per analysis of `analyze`, over `rounds` passes through all buffers.
+double SecondsPerAnalysis(const std::function<void(int)>& analyze, int rounds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < BufferCount; ++i) {
+            analyze(i);
+        }
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / (rounds * BufferCount);
+}
+
+template <class Analyzer>
+void BM_Vocarix(benchmark::State& state) {
+    const int sampleCount = static_cast<int>(state.range(0));
+    VocarixPitch<Analyzer> detector(sampleCount);
+    int index = 0;
+    const long long allocationsBefore = allocationCount.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(detector.Analyze(index));
+        index = (index + 1) % BufferCount;
+    }
+    const long long allocations = allocationCount.load() - allocationsBefore;
+    state.counters["allocs_per_analysis"] =
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+
+    // The peers on the same buffers, interleaved with this detector so that all three see the same
+    // machine state; the best of several rounds of each.
+    AubioPitch yin("yin", sampleCount);
+    AubioPitch yinFft("yinfft", sampleCount);
+    double own = 1e9;
+    double yinSeconds = 1e9;
+    double yinFftSeconds = 1e9;
+    const int rounds = sampleCount >= 2048 ? 4 : 16;
+    for (int repetition = 0; repetition < 5; ++repetition) {
+        own = std::min(own, SecondsPerAnalysis([&](int i) { benchmark::DoNotOptimize(detector.Analyze(i)); }, rounds));
+        yinSeconds =
+            std::min(yinSeconds, SecondsPerAnalysis([&](int i) { benchmark::DoNotOptimize(yin.Analyze(i)); }, rounds));
+        yinFftSeconds = std::min(
+            yinFftSeconds, SecondsPerAnalysis([&](int i) { benchmark::DoNotOptimize(yinFft.Analyze(i)); }, rounds));
+    }
+    state.counters["yin_x"] = yinSeconds / own;
+    state.counters["yinfft_x"] = yinFftSeconds / own;
+}
+
+void BM_AubioYin(benchmark::State& state) {
+    AubioPitch yin("yin", static_cast<int>(state.range(0)));
+    int index = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(yin.Analyze(index));
+        index = (index + 1) % BufferCount;
+    }
+}
+
+void BM_AubioYinFft(benchmark::State& state) {
+    AubioPitch yinFft("yinfft", static_cast<int>(state.range(0)));
+    int index = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(yinFft.Analyze(index));
+        index = (index + 1) % BufferCount;
+    }
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Vocarix<DywaAudioSamplesAnalyzer>)->Name("Dywa")->Apply(Sizes);
+BENCHMARK(BM_Vocarix<CamdAudioSamplesAnalyzer>)->Name("Camd")->Apply(Sizes);
+BENCHMARK(BM_AubioYin)->Name("AubioYin")->Apply(Sizes);
+BENCHMARK(BM_AubioYinFft)->Name("AubioYinFft")->Apply(Sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
