@@ -57,6 +57,8 @@ public:
     void CloseConnectionAndReconnect();
 
     int GetConnectRequestCount() const { return connectRequestCount; }
+    // Responses received but not yet handled by a frame update.
+    std::size_t GetQueuedConnectResponseCount() const { return connectResponseQueue.Count(); }
     // The local end of the UDP socket; nothing when it is not open.
     std::optional<asio::ip::udp::endpoint> GetLocalEndPoint() const;
 
