@@ -72,6 +72,7 @@ int DywaPitchTracker::FloorPowerOf2(int value) {
 void DywaPitchTracker::ClearPitchHistory() {
     prevPitch = -1;
     pitchConfidence = -1;
+    rejectedPitch = -1;
 }
 
 float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsample, int samplecount) {
@@ -257,13 +258,22 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
     }
 }
 
+// Smooths over calls and corrects octave jumps: a pitch far from the previous one is refused once
+// (answered with the previous pitch, or its octave-corrected self), and taken when the next call
+// brings it again. A single outlier, octave errors included, is thus suppressed, while a sustained
+// new note, octave leaps included, is followed by the second call: at beat rate (one call per 50 to
+// 150 ms) waiting for the confidence to run out would report the old note for up to half a second.
 float DywaPitchTracker::DynamicPostProcessing(float pitch) {
     if (pitch == 0) {
         pitch = NoPitch;
     }
+    auto isNear = [](float reference, float candidate) {
+        return std::fabs(reference - candidate) / candidate < AcceptedRelativeError;
+    };
 
     float result = 0;
     if (pitch == NoPitch) {
+        rejectedPitch = NoPitch;
         if (prevPitch == NoPitch) {
             result = 0;
         } else if (pitchConfidence <= 0) {
@@ -275,26 +285,38 @@ float DywaPitchTracker::DynamicPostProcessing(float pitch) {
             result = pitchConfidence > 0 ? prevPitch : 0;
         }
     } else if (prevPitch == NoPitch) {
+        rejectedPitch = NoPitch;
         prevPitch = pitch;
         pitchConfidence = 1;
         result = pitch;
-    } else if (std::fabs(prevPitch - pitch) / pitch < AcceptedRelativeError) {
+    } else if (isNear(prevPitch, pitch)) {
+        rejectedPitch = NoPitch;
         prevPitch = pitch;
         pitchConfidence = std::min(MaxConfidence, pitchConfidence + 1);
         result = pitch;
-    } else if (pitchConfidence >= 3 && std::fabs(prevPitch - 2 * pitch) / (2 * pitch) < AcceptedRelativeError) {
-        prevPitch = 2 * pitch;
-        result = 2 * pitch;
-    } else if (pitchConfidence >= 3 && std::fabs(prevPitch - pitch / 2) / (pitch / 2) < AcceptedRelativeError) {
-        prevPitch = pitch / 2;
-        result = pitch / 2;
-    } else if (pitchConfidence >= 1) {
-        --pitchConfidence;
-        result = pitchConfidence > 0 ? prevPitch : 0;
-    } else {
+    } else if (rejectedPitch != NoPitch && isNear(rejectedPitch, pitch)) {
+        // Refused in the previous call and here again: the singer has moved to it.
+        rejectedPitch = NoPitch;
         prevPitch = pitch;
-        pitchConfidence = 1;
+        pitchConfidence = 2;
         result = pitch;
+    } else {
+        rejectedPitch = pitch;
+        if (pitchConfidence >= 3 && isNear(prevPitch, 2 * pitch)) {
+            prevPitch = 2 * pitch;
+            result = 2 * pitch;
+        } else if (pitchConfidence >= 3 && isNear(prevPitch, pitch / 2)) {
+            prevPitch = pitch / 2;
+            result = pitch / 2;
+        } else if (pitchConfidence >= 1) {
+            --pitchConfidence;
+            result = pitchConfidence > 0 ? prevPitch : 0;
+        } else {
+            rejectedPitch = NoPitch;
+            prevPitch = pitch;
+            pitchConfidence = 1;
+            result = pitch;
+        }
     }
     return result == NoPitch ? 0 : result;
 }

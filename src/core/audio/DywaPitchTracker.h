@@ -63,6 +63,8 @@ private:
     int sampleRateHz = WaveletSampleRateHz;
     float prevPitch = -1;
     int pitchConfidence = -1;
+    // The pitch refused by the previous call, −1 for none.
+    float rejectedPitch = -1;
 
     std::vector<float> samplesWork;
     std::vector<int> distances;

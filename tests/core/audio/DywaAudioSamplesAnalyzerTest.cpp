@@ -150,3 +150,71 @@ TEST(DywaPitchTrackerTest, SingleOutlierIsSuppressed) {
     EXPECT_EQ(tracker.DynamicPostProcessing(330), 220);
     EXPECT_EQ(tracker.DynamicPostProcessing(221), 221);
 }
+
+TEST(DywaPitchTrackerTest, SustainedOctaveLeapIsFollowedWhileASingleOctaveErrorIsCorrected) {
+    for (const float leapFactor : {2.0f, 0.5f}) {
+        DywaPitchTracker tracker;
+        for (int i = 0; i < 5; ++i) {
+            tracker.DynamicPostProcessing(220);
+        }
+        // A single analysis an octave off is corrected, and the held pitch goes on.
+        EXPECT_EQ(tracker.DynamicPostProcessing(220 * leapFactor), 220) << leapFactor;
+        EXPECT_EQ(tracker.DynamicPostProcessing(220), 220) << leapFactor;
+        // A sung octave leap: refused once (octave-corrected), followed from the second analysis on.
+        EXPECT_EQ(tracker.DynamicPostProcessing(221 * leapFactor), 221) << leapFactor;
+        EXPECT_EQ(tracker.DynamicPostProcessing(220 * leapFactor), 220 * leapFactor) << leapFactor;
+        EXPECT_EQ(tracker.DynamicPostProcessing(219 * leapFactor), 219 * leapFactor) << leapFactor;
+        EXPECT_EQ(tracker.PrevPitch(), 219 * leapFactor) << leapFactor;
+    }
+}
+
+TEST(DywaPitchTrackerTest, SustainedLeapIsFollowedByTheSecondAnalysis) {
+    struct Row {
+        float to;
+        const char* leap;
+    };
+    // From A3 (220 Hz): a fourth, a fifth, an octave and a ninth up, a sixth and a tenth down.
+    for (const Row row : {Row{293.66f, "fourth up"}, Row{329.63f, "fifth up"}, Row{440, "octave up"},
+                          Row{493.88f, "ninth up"}, Row{130.81f, "sixth down"}, Row{110 * 1.1892f, "tenth down"}}) {
+        DywaPitchTracker tracker;
+        for (int i = 0; i < 5; ++i) {
+            tracker.DynamicPostProcessing(220);
+        }
+        // Refused once: the held pitch, or the new one moved by an octave towards it (a ninth is
+        // within the octave correction's tolerance).
+        EXPECT_NE(tracker.DynamicPostProcessing(row.to), row.to) << row.leap;
+        EXPECT_EQ(tracker.DynamicPostProcessing(row.to), row.to) << row.leap;
+        EXPECT_EQ(tracker.DynamicPostProcessing(row.to), row.to) << row.leap;
+    }
+}
+
+TEST(DywaPitchTrackerTest, TwoDifferentOutliersInARowAreBothSuppressed) {
+    DywaPitchTracker tracker;
+    for (int i = 0; i < 5; ++i) {
+        tracker.DynamicPostProcessing(220);
+    }
+    EXPECT_EQ(tracker.DynamicPostProcessing(330), 220);
+    EXPECT_EQ(tracker.DynamicPostProcessing(150), 220);
+    EXPECT_EQ(tracker.DynamicPostProcessing(220), 220);
+    // A pause between two outliers of the same pitch breaks the pair.
+    EXPECT_EQ(tracker.DynamicPostProcessing(330), 220);
+    EXPECT_EQ(tracker.DynamicPostProcessing(0), 220);
+    EXPECT_EQ(tracker.DynamicPostProcessing(330), 220);
+}
+
+TEST(DywaAudioSamplesAnalyzerTest, SungOctaveLeapThroughTheAnalyzer) {
+    DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+    auto analyse = [&](double frequencyHz) {
+        std::vector<float> samples = audiotest::Sine(frequencyHz, 44100, 2048);
+        return analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
+    };
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(analyse(220), PitchEvent(57));
+    }
+    EXPECT_EQ(analyse(440), PitchEvent(57));  // one octave error is corrected
+    EXPECT_EQ(analyse(220), PitchEvent(57));
+    EXPECT_EQ(analyse(440), PitchEvent(57));  // the leap: refused once
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(analyse(440), PitchEvent(69)) << i;  // then held for the whole note
+    }
+}

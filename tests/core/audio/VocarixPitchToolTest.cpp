@@ -136,7 +136,10 @@ TEST_F(VocarixPitchToolTest, BeatsFollowTheMelody) {
     for (long long beat = 2; beat <= 8; ++beat) {
         EXPECT_EQ(noteOfBeat[beat], 69) << beat;
     }
-    for (long long beat = 16; beat <= 20; ++beat) {
+    // A beat is analysed while it is being sung, from the newest samples: beat 11 is the first one
+    // whose stretch holds E4. The detector refuses the leap once and takes it at the next beat.
+    EXPECT_EQ(noteOfBeat[11], 69);
+    for (long long beat = 12; beat <= 20; ++beat) {
         EXPECT_EQ(noteOfBeat[beat], 64) << beat;
     }
 }
