@@ -30,3 +30,6 @@ cmake --build build-tsan --target vocarix-core-tests vocarix-app-tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   tools/in-isolated-net.sh ctest --test-dir build-tsan -L unit --output-on-failure --timeout 600 -j"$jobs" \
   -R "$(cat tools/tsan-tests.txt | paste -sd'|')"
+
+echo "== fuzzers of the parsers of outside input"
+bash tools/run-fuzzers.sh 20

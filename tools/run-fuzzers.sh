@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (core only, with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for a while. A crash, a sanitizer report or a failed
+# check stops the run with the input that caused it.
+#   usage: tools/run-fuzzers.sh [SECONDS_PER_TARGET]   (default 20)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCARIX_BUILD_APP=OFF \
+  -DVOCARIX_BUILD_TESTS=OFF -DVOCARIX_BUILD_BENCH=OFF -DVOCARIX_BUILD_FUZZ=ON "-DVOCARIX_SANITIZE=address;undefined" \
+  "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link" >/dev/null
+cmake --build build-fuzz --target message_line_fuzzer json_records_fuzzer line_splitter_fuzzer
+for target in message_line_fuzzer json_records_fuzzer line_splitter_fuzzer; do
+  corpus=build-fuzz/corpus/$target
+  mkdir -p "$corpus"
+  [[ -d fuzz/seeds/$target ]] && cp -n fuzz/seeds/$target/* "$corpus"/
+  echo "== $target for ${seconds}s"
+  (cd build-fuzz && ./bin/$target -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "corpus/$target" 2>&1 | tail -4)
+done
