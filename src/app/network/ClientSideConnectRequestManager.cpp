@@ -299,7 +299,10 @@ void ClientSideConnectRequestManager::FreeRemovedChannels() {
         std::lock_guard lock(connectedServerHandlerMutex);
         freed.swap(removedServerHandlers);
     }
-    // Destroying them here joins their threads on the main thread.
+    // Joins their threads here on the main thread, even when someone else still holds a channel.
+    for (const auto& serverHandler : freed) {
+        serverHandler->Dispose();
+    }
     freed.clear();
 }
 
