@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -199,4 +200,92 @@ TEST_F(VocarixPitchToolTest, BadInputGivesAClearErrorAndExitCode) {
         EXPECT_NE(run.errorOutput.find("Usage: vocarix-pitch"), std::string::npos) << arguments;
     }
     EXPECT_EQ(Run("--help").exitCode, 0);
+}
+
+namespace {
+
+// Builds WAV bytes field by field, for headers a writer would never produce.
+class WavBytes {
+public:
+    WavBytes& Text(const char* text) {
+        bytes.insert(bytes.end(), text, text + 4);
+        return *this;
+    }
+    WavBytes& UInt(std::uint32_t value, int byteCount) {
+        for (int i = 0; i < byteCount; ++i) {
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+        return *this;
+    }
+    WavBytes& Fmt(std::uint16_t code, std::uint16_t channels, std::uint32_t rate, std::uint16_t blockAlign,
+                  std::uint16_t bits, std::uint32_t chunkSize = 16) {
+        Text("fmt ").UInt(chunkSize, 4).UInt(code, 2).UInt(channels, 2).UInt(rate, 4).UInt(rate * blockAlign, 4);
+        UInt(blockAlign, 2).UInt(bits, 2);
+        for (std::uint32_t i = 16; i < chunkSize; ++i) {
+            bytes.push_back(0);
+        }
+        return *this;
+    }
+    // Half a second of a 16-bit 440 Hz tone, 44100 Hz mono.
+    WavBytes& ToneSamples() {
+        for (float sample : audiotest::Sine(440, 44100, 22050)) {
+            UInt(static_cast<std::uint16_t>(static_cast<std::int16_t>(sample * 32767)), 2);
+        }
+        return *this;
+    }
+    std::string bytes;
+};
+
+WavBytes Riff() {
+    WavBytes wav;
+    wav.Text("RIFF").UInt(0, 4).Text("WAVE");
+    return wav;
+}
+
+}  // namespace
+
+TEST_F(VocarixPitchToolTest, MalformedHeadersAreRefusedWithTheirReason) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    WavBytes extensible = Riff();
+    extensible.Fmt(0xFFFE, 1, 44100, 2, 16, 40);
+    extensible.bytes[20 + 24] = 3;  // the sub-format (24 bytes into the fmt chunk): IEEE float, but 16 bits
+    const std::vector<Row> rows = {
+        {"short fmt", Riff().Fmt(1, 1, 44100, 2, 16, 10).bytes, "fmt chunk is too short (10 bytes)"},
+        {"no channels", Riff().Fmt(1, 0, 44100, 0, 16).bytes, "unsupported channel count 0"},
+        {"12 bits", Riff().Fmt(1, 1, 44100, 2, 12).bytes, "unsupported PCM sample size of 12 bits"},
+        {"ADPCM", Riff().Fmt(2, 1, 44100, 2, 16).bytes, "unsupported sample format 2"},
+        {"block size", Riff().Fmt(1, 2, 44100, 2, 16).bytes, "block size 2 does not match 2 channels of 16 bits"},
+        {"rate 0", Riff().Fmt(1, 1, 0, 2, 16).bytes, "unsupported sample rate 0 Hz"},
+        {"no data", Riff().Fmt(1, 1, 44100, 2, 16).bytes, "no data chunk"},
+        {"data first", Riff().Text("data").UInt(0, 4).bytes, "data chunk before the fmt chunk"},
+        {"float of 16 bits", extensible.bytes, "unsupported float sample size of 16 bits"},
+        {"not RIFF", std::string("RIFX\0\0\0\0WAVE", 12), "not a RIFF/WAVE file"},
+    };
+    for (const Row& row : rows) {
+        const std::string path = PathOf("bad.wav");
+        std::ofstream(path, std::ios::binary) << row.bytes;
+        const ToolRun run = Run("'" + path + "'");
+        EXPECT_EQ(run.exitCode, 1) << row.name;
+        EXPECT_NE(run.errorOutput.find(row.reason), std::string::npos) << row.name << ": " << run.errorOutput;
+        EXPECT_TRUE(run.lines.empty()) << row.name;
+    }
+}
+
+TEST_F(VocarixPitchToolTest, ToleratesUnknownChunksAndAnOverlongDataSize) {
+    // An odd-sized chunk (with its pad byte) before the data, and a data size larger than the file,
+    // as streaming writers leave it.
+    WavBytes wav = Riff();
+    wav.Fmt(1, 1, 44100, 2, 16).Text("LIST").UInt(3, 4).UInt(0, 4).Text("data").UInt(0xFFFFFFFF, 4).ToneSamples();
+    const std::string path = PathOf("streamed.wav");
+    std::ofstream(path, std::ios::binary) << wav.bytes;
+    const ToolRun run = Run("--json '" + path + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    ASSERT_EQ(run.lines.size(), 15u);
+    for (const std::string& line : run.lines) {
+        EXPECT_EQ(Member(line, "midiNote"), 69) << line;
+    }
 }
