@@ -34,6 +34,15 @@ class NetworkDiscoveryTest(NetworkTestCase):
         self.assertEqual(len(self.sim.events("connectRequest")), requests_before)
         self.assertEqual(self.sim.events("clientDisconnected"), [])
 
+        # AND ending the app while connected closes the channel and does not wait for its threads' pauses
+        code, seconds = self.app.stop()
+        self.app = None
+        self.assertEqual(code, 0)
+        self.assertLess(seconds, 5.0)
+        closed = self.sim.wait_for("clientDisconnected")
+        self.assertIsNotNone(closed)
+        self.assertEqual(closed["reason"], "closed by the app")
+
     def assert_rejected_and_discovery_goes_on(self):
         # THEN the game sees request after request and never a channel
         requests = self.sim.wait_for_count("connectRequest", 4, timeout=10.0)
