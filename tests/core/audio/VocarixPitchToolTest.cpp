@@ -3,6 +3,7 @@
 #include "WavWriter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -30,9 +31,9 @@ protected:
     void SetUp() override {
         tool = std::filesystem::path(VOCARIX_BINARY_DIR) / "bin" / "vocarix-pitch";
         ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is missing: build the vocarix-pitch target";
-        directory = std::filesystem::temp_directory_path() /
-                    ("vocarix-pitch-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory =
+            std::filesystem::temp_directory_path() / ("vocarix-pitch-test-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(directory);
     }
     void TearDown() override { std::filesystem::remove_all(directory); }
