@@ -64,6 +64,9 @@ void ClientSideConnectRequestManager::Inject(Injector& injector) {
 }
 
 void ClientSideConnectRequestManager::StartSingleton() {
+    if (settings == nullptr) {
+        throw VocarixException("ClientSideConnectRequestManager was started without settings (not wired)");
+    }
     RefreshExpectedClientId();
     OpenUdpSocket();
     acceptMessageFromServerThread = std::thread([this] { AcceptMessagesFromServerLoop(); });
@@ -166,6 +169,9 @@ void ClientSideConnectRequestManager::RefreshExpectedClientId() {
 
 void ClientSideConnectRequestManager::Update() {
     FreeRemovedChannels();
+    if (settings == nullptr) {
+        return;
+    }
     RefreshExpectedClientId();
     while (std::optional<ConnectResponseDto> connectResponseDto = connectResponseQueue.TryDequeue()) {
         // A failing connect leaves the frame update; the remaining responses wait for the next frame.
