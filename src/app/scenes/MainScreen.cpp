@@ -1,12 +1,18 @@
 #include "app/scenes/MainScreen.h"
 
+#include "app/audio/AudioOutputSourceComponent.h"
+#include "app/audio/MicPitchTrackerComponent.h"
+#include "app/audio/MicSampleRecorder.h"
+#include "app/audio/MicrophoneBinder.h"
 #include "app/common/ApplicationManager.h"
 #include "app/common/CommonSceneObjectsBinder.h"
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/common/VocarixSceneInjectionManager.h"
 #include "app/network/ClientSideConnectRequestManager.h"
+#include "app/scenes/MicProfileFollower.h"
 #include "app/scenes/SettingsLoadProblemNotice.h"
 #include "app/settings/SettingsManager.h"
+#include "engine/audio/QtMicrophone.h"
 #include "engine/ui/LayoutDocument.h"
 
 namespace vocarix {
@@ -29,6 +35,15 @@ std::vector<std::unique_ptr<SceneObject>> MainScreen::Create() {
     SceneObject& layout = add("UIDocument", CommonSceneObjectsBinder::LayoutDocumentTag);
     layout.AddComponent<LayoutDocument>(LayoutPath, StyleSheetPath);
     layout.AddComponent<SettingsLoadProblemNotice>();
+
+    // The microphone: its capture, the recorder with its monitoring output and continuous pitch
+    // tracking, and the hand-over of the settings' mic profile.
+    SceneObject& recording = add("MicSampleRecorder", "");
+    recording.AddComponent<MicrophoneBinder>(std::make_unique<QtMicrophone>());
+    recording.AddComponent<AudioOutputSourceComponent>();
+    MicSampleRecorder& micSampleRecorder = recording.AddComponent<MicSampleRecorder>();
+    recording.AddComponent<MicPitchTrackerComponent>();
+    recording.AddComponent<MicProfileFollower>(micSampleRecorder);
 
     // Last, so that every duplicate is gone and every kept object adopted before the wiring runs.
     SceneObject& injection = add("SceneInjectionManager", VocarixSceneInjectionManager::Tag);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ struct SineCase {
     int midiNote;
 };
 
+void PrintTo(const SineCase& sine, std::ostream* stream) {
+    *stream << sine.frequencyInHz << " Hz at " << sine.sampleRate << " Hz";
+}
+
 class MicPitchTrackerSineTest : public MicPitchTrackerComponentTest, public ::testing::WithParamInterface<SineCase> {};
 
 }  // namespace
@@ -124,7 +129,13 @@ INSTANTIATE_TEST_SUITE_P(AlgorithmsAndRates, MicPitchTrackerSineTest,
                                            SineCase{EPitchDetectionAlgorithm::Dywa, 22050, 440.0, 69},
                                            SineCase{EPitchDetectionAlgorithm::Dywa, 48000, 261.63, 60},
                                            SineCase{EPitchDetectionAlgorithm::Camd, 44100, 440.0, 69},
-                                           SineCase{EPitchDetectionAlgorithm::Camd, 48000, 261.63, 60}));
+                                           SineCase{EPitchDetectionAlgorithm::Camd, 48000, 261.63, 60}),
+                         [](const ::testing::TestParamInfo<SineCase>& info) {
+                             return std::string(info.param.algorithm == EPitchDetectionAlgorithm::Dywa ? "Dywa"
+                                                                                                       : "Camd") +
+                                    "At" + std::to_string(info.param.sampleRate) + "HzNote" +
+                                    std::to_string(info.param.midiNote);
+                         });
 
 TEST_F(MicPitchTrackerComponentTest, AmplifiesACopyAndLeavesTheRecordersBufferAsRecorded) {
     // A quiet tone passes the noise gate (5 % of full scale) only amplified by 20 dB.
