@@ -19,10 +19,16 @@ def free_udp_port():
         return probe.getsockname()[1]
 
 
+# The app's and the game's default ports, used by tests that start the app with its defaults.
+DEFAULT_PORTS = (34567, 34568)
+
+
 def free_udp_ports(count):
     ports = set()
     while len(ports) < count:
-        ports.add(free_udp_port())
+        port = free_udp_port()
+        if port not in DEFAULT_PORTS:
+            ports.add(port)
     return sorted(ports)
 
 
