@@ -1,6 +1,7 @@
 #include "app/network/ConnectedServerHandler.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
