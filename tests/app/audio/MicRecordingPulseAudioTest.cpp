@@ -22,6 +22,7 @@
 #include "app/scenes/MainScreen.h"
 #include "app/settings/Settings.h"
 #include "app/settings/SettingsManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/QtMicrophone.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/inject/Injector.h"
@@ -190,6 +191,18 @@ TEST_F(MicRecordingPulseAudioTest, RecorderPublishesTheFedToneAndTheTrackerRepor
     // THEN the new samples of the events carry the tone, and the tracker names its note
     ExpectTone(collector.Samples(), 44100);
     EXPECT_EQ(Notes(pitchEvents, 8), std::vector<int>(8, ToneMidiNote));
+
+    // WHEN monitoring is switched on THEN the capture plays on the output (the server's null sink)
+    const AudioOutputSourceComponent& outputSource = *object.GetComponent<AudioOutputSourceComponent>();
+    ASSERT_NE(outputSource.GetClip(), nullptr);
+    EXPECT_EQ(outputSource.GetClip()->GetFrequencyInHz(), 44100);
+    recorder.SetPlayRecordedAudio(true);
+    int frames = 0;
+    ASSERT_TRUE(RunFramesUntil(frame, [&] { return outputSource.IsPlaying() && ++frames > 5; }));
+    recorder.SetPlayRecordedAudio(false);
+    frame();
+    EXPECT_FALSE(outputSource.IsPlaying());
+
     recorder.StopRecording();
     EXPECT_TRUE(log.Contains(EConsoleLogType::Log, "Stopping recording with 'VirtualMic'"));
 }
