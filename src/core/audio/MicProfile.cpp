@@ -1,5 +1,6 @@
 #include "core/audio/MicProfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -58,11 +59,10 @@ bool MicProfile::IsInputFromConnectedClient() const {
 }
 
 int MicProfile::AmplificationMultiplier() const {
-    double multiplier = std::pow(10.0, Amplification / 20.0);
-    constexpr double LargestInt = std::numeric_limits<int>::max();
-    if (!(multiplier < LargestInt)) {
-        return std::numeric_limits<int>::max();
-    }
+    // The gain comes from the settings file or from the game: beyond the sane range it would only
+    // clip every sample (or overflow), so it is limited to MaxAmplificationInDecibels.
+    const int gainInDecibels = std::min(Amplification, MaxAmplificationInDecibels);
+    double multiplier = std::pow(10.0, gainInDecibels / 20.0);
     double lower = std::floor(multiplier);
     double fraction = multiplier - lower;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0)) {

@@ -49,9 +49,10 @@ public:
     bool IsInputFromConnectedClient() const;
 
     // 10 raised to Amplification / 20, rounded to the nearest integer (halves to even). Gains of
-    // -7 dB or less give 0. The result is clamped into the int range, so a huge gain gives
-    // the largest int rather than an overflow.
+    // -7 dB or less give 0. Gains above MaxAmplificationInDecibels count as that gain.
     int AmplificationMultiplier() const;
+    // The largest gain the multiplier follows (a factor of 1000); larger gains count as this one.
+    static constexpr int MaxAmplificationInDecibels = 60;
 
     static constexpr std::string_view JsonTypeName = "MicProfile";
     template <class Self, class Visitor>

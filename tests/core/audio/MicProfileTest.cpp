@@ -48,11 +48,11 @@ TEST(MicProfileTest, AmplificationMultiplierIsTheRoundedGainFactor) {
         profile.Amplification = gain;
         EXPECT_EQ(profile.AmplificationMultiplier(), expected) << "gain " << gain;
     }
-    // huge gains do not overflow: clamped to the int range
-    for (int gain : {187, 100000, std::numeric_limits<int>::max()}) {
+    // gains from outside beyond 60 dB count as 60 dB: a factor of 1000, never an overflow
+    for (int gain : {60, 61, 187, 100000, std::numeric_limits<int>::max()}) {
         MicProfile profile;
         profile.Amplification = gain;
-        EXPECT_EQ(profile.AmplificationMultiplier(), std::numeric_limits<int>::max()) << "gain " << gain;
+        EXPECT_EQ(profile.AmplificationMultiplier(), 1000) << "gain " << gain;
     }
     MicProfile quiet;
     quiet.Amplification = std::numeric_limits<int>::min();
