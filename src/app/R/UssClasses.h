@@ -107,12 +107,13 @@ inline constexpr std::string_view titleText = "titleText";
 inline constexpr std::string_view tooltip = "tooltip";
 inline constexpr std::string_view transparentBackgroundColor = "transparentBackgroundColor";
 inline constexpr std::string_view warning = "warning";
+inline constexpr std::string_view warningBanner = "warningBanner";
 inline constexpr std::string_view wideControl = "wideControl";
 inline constexpr std::string_view wordWrap = "wordWrap";
 inline constexpr std::string_view xxlFont = "xxlFont";
 
 // Every constant of this table, in table order.
-inline constexpr std::array<std::string_view, 102> All = {
+inline constexpr std::array<std::string_view, 103> All = {
     accordionRoot,
     asset,
     bootstrapIcon,
@@ -212,6 +213,7 @@ inline constexpr std::array<std::string_view, 102> All = {
     tooltip,
     transparentBackgroundColor,
     warning,
+    warningBanner,
     wideControl,
     wordWrap,
     xxlFont,

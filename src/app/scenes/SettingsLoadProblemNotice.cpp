@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "app/R/UssClasses.h"
 #include "app/common/CommonSceneObjectsBinder.h"
 #include "app/settings/SettingsManager.h"
 #include "engine/ui/LayoutDocument.h"
@@ -37,7 +38,7 @@ void SettingsLoadProblemNotice::OnInjectionFinished() {
     label->setObjectName(ElementName);
     label->setWordWrap(true);
     label->setToolTip("Click to close");
-    StyleClasses::Add(*label, "warningBanner");
+    StyleClasses::Add(*label, R::UssClasses::warningBanner);
     if (auto* boxLayout = qobject_cast<QBoxLayout*>(root.layout())) {
         boxLayout->insertWidget(0, label);
     } else {
