@@ -9,6 +9,7 @@
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/common/VocarixSceneInjectionManager.h"
 #include "app/network/ClientSideConnectRequestManager.h"
+#include "app/network/ClientSideMicDataSender.h"
 #include "app/scenes/MicProfileFollower.h"
 #include "app/scenes/SettingsLoadProblemNotice.h"
 #include "app/settings/SettingsManager.h"
@@ -44,6 +45,10 @@ std::vector<std::unique_ptr<SceneObject>> MainScreen::Create() {
     MicSampleRecorder& micSampleRecorder = recording.AddComponent<MicSampleRecorder>();
     recording.AddComponent<MicPitchTrackerComponent>();
     recording.AddComponent<MicProfileFollower>(micSampleRecorder);
+
+    // The game's microphone: the recorder's samples as pitch messages per beat of the game's song.
+    add("ClientSideMicrophoneDataSender", ClientSideMicDataSender::Tag)
+        .AddComponent<ClientSideMicDataSender>(&micSampleRecorder);
 
     // Last, so that every duplicate is gone and every kept object adopted before the wiring runs.
     SceneObject& injection = add("SceneInjectionManager", VocarixSceneInjectionManager::Tag);
