@@ -16,6 +16,7 @@
 #include "app/audio/MicSampleRecorder.h"
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/network/ClientSideConnectRequestManager.h"
+#include "app/scenes/MicProfileFollower.h"
 #include "app/settings/Settings.h"
 #include "core/json/JsonConverter.h"
 #include "core/json/JsonSerializableExtensions.h"
@@ -91,6 +92,8 @@ protected:
         auto recording = std::make_unique<SceneObject>("MicSampleRecorder");
         recording->AddComponent<AudioOutputSourceComponent>();
         recorder = &recording->AddComponent<MicSampleRecorder>();
+        MicProfileFollower* follower =
+            withMicProfileFollower ? &recording->AddComponent<MicProfileFollower>(*recorder) : nullptr;
         auto sending = std::make_unique<SceneObject>("ClientSideMicrophoneDataSender", ClientSideMicDataSender::Tag);
         sender = &sending->AddComponent<ClientSideMicDataSender>();
         sender->SetUnixTimeInMillisClock([this] { return now; });
@@ -103,7 +106,11 @@ protected:
         manager->Inject(*injector);
         recorder->Inject(*injector);
         sender->Inject(*injector);
-        recorder->SetMicProfile(settings.MicProfile);
+        if (follower != nullptr) {
+            injector->Inject(*follower);
+        } else {
+            recorder->SetMicProfile(settings.MicProfile);
+        }
 
         std::vector<std::unique_ptr<SceneObject>> roots;
         roots.push_back(std::move(kept));
@@ -116,6 +123,7 @@ protected:
         frameTime += 0.001;
         FrameClock::BeginFrame(frameTime, 0.001);
         MainThreadDispatcher::Drain();
+        FrameValueObservers::PollAll();
         SceneManager::Instance().Update();
     }
     bool FramesUntil(const std::function<bool()>& condition) {
@@ -202,6 +210,8 @@ protected:
     ClientSideConnectRequestManager* manager = nullptr;
     MicSampleRecorder* recorder = nullptr;
     ClientSideMicDataSender* sender = nullptr;
+    // The main screen's hand-over of the settings' profile to the recorder.
+    bool withMicProfileFollower = false;
     std::int64_t now = T;
     double frameTime = 0;
     double phase = 0;
@@ -385,4 +395,51 @@ TEST_F(ClientSideMicDataSenderTest, TheDetectorIsRecreatedForEachNewSampleRate) 
     recorder->SetMicProfile(profile);
     ASSERT_NE(sender->GetAudioSamplesAnalyzer(), nullptr);
     EXPECT_EQ(sender->GetAudioSamplesAnalyzer()->PitchTracker().SampleRateHz(), 22050);
+}
+
+TEST_F(ClientSideMicDataSenderTest, AMicProfileFromTheGameRestartsTheRecordingOnlyForANewEffectiveSampleRate) {
+    withMicProfileFollower = true;
+    Connect();
+    StartRecordingFromGame();
+    ASSERT_EQ(microphone.GetStartCalls().size(), 1u);
+
+    struct Row {
+        const char* name;
+        std::string hexColor;
+        int amplification;
+        int noiseSuppression;
+        int delayInMillis;
+        int sampleRate;
+        bool restarts;
+        int expectedFinalSampleRate;
+    };
+    const std::vector<Row> rows = {
+        {"delayOnly", "DC143C", 0, 5, 120, 0, false, 44100},
+        {"gainNoiseAndColour", "00FF00", 6, 20, 120, 0, false, 44100},
+        {"theRateTheDeviceGivesAnyway", "00FF00", 6, 20, 120, 44100, false, 44100},
+        {"newRate", "00FF00", 6, 20, 120, 22050, true, 22050},
+        {"delayOnlyAtTheNewRate", "00FF00", 6, 20, 80, 22050, false, 22050},
+    };
+    for (const Row& row : rows) {
+        const std::size_t startsBefore = microphone.GetStartCalls().size();
+        const auto profileBefore = settings.MicProfile;
+        connection->SendLine(R"({"Name":"Game mic","HexColor":")" + row.hexColor + R"(","Amplification":)" +
+                             std::to_string(row.amplification) + R"(,"NoiseSuppression":)" +
+                             std::to_string(row.noiseSuppression) + R"(,"DelayInMillis":)" +
+                             std::to_string(row.delayInMillis) + R"(,"SampleRate":)" + std::to_string(row.sampleRate) +
+                             R"(,"MessageType":"MicProfile"})");
+        ASSERT_TRUE(FramesUntil([&] { return settings.MicProfile != profileBefore; })) << row.name;
+        // The follower compares the profile once per frame.
+        Frame();
+        Frame();
+
+        EXPECT_EQ(settings.MicProfile->Name, std::optional<std::string>(Device)) << row.name;
+        EXPECT_EQ(settings.MicProfile->DelayInMillis, row.delayInMillis) << row.name;
+        EXPECT_EQ(microphone.GetStartCalls().size(), startsBefore + (row.restarts ? 1 : 0)) << row.name;
+        EXPECT_TRUE(recorder->IsRecording().Value()) << row.name;
+        EXPECT_EQ(recorder->FinalSampleRate().Value(), row.expectedFinalSampleRate) << row.name;
+        EXPECT_EQ(sender->GetAudioSamplesAnalyzer()->PitchTracker().SampleRateHz(), row.expectedFinalSampleRate)
+            << row.name;
+    }
+    EXPECT_EQ(microphone.GetStartCalls().back().sampleRateInHz, 22050);
 }
