@@ -113,8 +113,7 @@ class BeatPitchStreamingTest(unittest.TestCase):
         self.wait_for_log("Stopping recording because of message from server")
 
         # WHEN the game plays the song and the melody is sung into the microphone in time with it
-        self.sim.command(f"play {self.melody.bpm:g} {self.melody.gap_in_millis:g} "
-                         f"{self.melody.duration_in_millis + 500:.0f} 1000")
+        self.sim.command(f"playmelody {MELODY_FILE} 1000")
         started = self.sim.wait_for("scenarioStarted", since=mark)
         self.assertIsNotNone(started)
         song_start = started["time"]
@@ -175,6 +174,14 @@ class BeatPitchStreamingTest(unittest.TestCase):
         print("beat pitch streaming figures: " + json.dumps(report), file=sys.stderr)
         self.assertGreaterEqual(accuracy, REQUIRED_NOTE_ACCURACY, report)
 
+        # AND the game's own score of what it heard agrees
+        score = self.sim.wait_for("score", since=mark, timeout=10.0)
+        self.assertIsNotNone(score)
+        print("game's score: " + json.dumps(score), file=sys.stderr)
+        self.assertEqual((score["innerNoteBeats"], score["innerHitBeats"]), (inner, right))
+        self.assertEqual((score["repeatedBeats"], score["outOfOrderBeats"]), (0, 0))
+        self.assertEqual(score["noteBeats"], sum(note.length_in_beats for note in self.melody.notes))
+
         # AND the stop at the end of the song reset the tracking: a new recording sends beat -1
         self.wait_for_log("Stopping recording because of message from server", count=2)
         resets = self.app.stderr().count("Resetting position in song")
@@ -197,6 +204,34 @@ class BeatPitchStreamingTest(unittest.TestCase):
         self.assertEqual((profile["Amplification"], profile["NoiseSuppression"], profile["SampleRate"]), (0, 5, 44100))
         self.assertEqual(profile["ConnectedClientId"], None)
         self.assertFalse(profile["IsEnabled"])
+
+
+class MelodyFileTest(unittest.TestCase):
+    """The stand-in game refuses a melody it cannot read, naming the place, and keeps running."""
+
+    def test_a_malformed_melody_is_a_command_error_with_file_and_line(self):
+        folder = tempfile.mkdtemp(prefix="vocarix-e2e-melody-")
+        rows = [
+            ("#BPM:120\n: 0 4 x la\n", ":2: not a whole number"),
+            (": 0 4 0 la\n", ": #BPM is missing"),
+            ("#BPM:0\n: 0 4 0 la\n", ":1: #BPM must lie above 0"),
+            ("#BPM:120\n: 0 0 0 la\n", ":2: the length must be above 0"),
+            ("#BPM:120\nla la la\n", ":2: not a header, note"),
+        ]
+        sim = GameSim(["--udp-port", str(free_udp_ports(1)[0])])
+        try:
+            for number, (text, expected) in enumerate(rows):
+                path = os.path.join(folder, f"melody{number}.txt")
+                with open(path, "w", encoding="utf-8") as stream:
+                    stream.write(text)
+                mark = sim.mark()
+                sim.command("playmelody " + path)
+                error = sim.wait_for("commandError", since=mark)
+                self.assertIsNotNone(error, text)
+                self.assertIn(path + expected, error["error"])
+            self.assertEqual(sim.events("scenarioStarted"), [])
+        finally:
+            sim.stop()
 
 
 if __name__ == "__main__":

@@ -84,9 +84,15 @@ GameSimOptions GameSimOptions::Parse(const std::vector<std::string>& arguments) 
             play.DurationInMillis = ParseDouble(option, value(3));
             i += 3;
             options.PlayOnConnect = play;
+        } else if (option == "--melody") {
+            options.MelodyFile = value();
+            ++i;
+            // Tempo, gap and length come from the file.
+            options.PlayOnConnect = PlayOptions();
         } else if (option == "--position-interval-ms") {
             if (!options.PlayOnConnect.has_value()) {
-                throw std::invalid_argument("Option --position-interval-ms belongs after --play-on-connect");
+                throw std::invalid_argument(
+                    "Option --position-interval-ms belongs after --play-on-connect or --melody");
             }
             options.PlayOnConnect->PositionIntervalInMillis = ParseInt(option, value());
             ++i;
@@ -118,6 +124,8 @@ Options:
   --songs FILE                 song list: a LoadedSongsDto JSON file or "Artist - Title" lines
   --scan-unfinished            report the song scan as not finished
   --play-on-connect BPM GAP MS play a song of this tempo, gap and length for every new client
+  --melody FILE                play this melody (tempo, gap, notes) for every new client and
+                               score the pitches heard (see tools/melody/leaps.txt)
   --position-interval-ms N     interval of position messages while playing (default 1000)
 
 Commands (stdin, one per line; "help" lists them).

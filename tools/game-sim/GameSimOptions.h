@@ -42,6 +42,8 @@ struct GameSimOptions {
     bool IsSongScanFinished = true;
     // Played for every client that connects.
     std::optional<PlayOptions> PlayOnConnect;
+    // A melody file (see MelodySongFile): played with its notes for every client that connects, and scored.
+    std::optional<std::string> MelodyFile;
     bool ShowHelp = false;
 
     // Throws std::invalid_argument for an unknown option or a bad value.

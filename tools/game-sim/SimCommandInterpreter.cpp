@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "MelodySongFile.h"
 #include "SimEventPrinter.h"
 #include "core/json/JsonSerializableExtensions.h"
 #include "core/network/dto/MicProfileMessageDto.h"
@@ -120,6 +121,11 @@ void SimCommandInterpreter::Execute(const std::string& commandLine) {
             int intervalInMillis = 1000;
             words >> intervalInMillis;
             songScenario.Play(song, std::chrono::milliseconds(intervalInMillis));
+        } else if (command == "playmelody") {
+            const SimSong song = MelodySongFile::Load(ReadValue<std::string>(words, "melody file"));
+            int intervalInMillis = 1000;
+            words >> intervalInMillis;
+            songScenario.Play(song, std::chrono::milliseconds(intervalInMillis));
         } else if (command == "stopplay") {
             songScenario.Stop();
         } else if (command == "close") {
@@ -148,6 +154,7 @@ micprofile NAME HEX AMP NOISE DELAY RATE   send a MicProfile message
 send TEXT                             send TEXT as one line, as it is
 overlong N                            send a line of N+2 bytes ("{xxx...}")
 play BPM GAP DURATION_MS [INTERVAL_MS]  play a song: start, positions every interval, stop
+playmelody FILE [INTERVAL_MS]         play a melody file and score the pitches heard per beat
 stopplay                              end the song early
 close                                 close every message channel
 quit                                  end the simulator)";

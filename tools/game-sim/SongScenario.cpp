@@ -22,6 +22,9 @@ void SongScenario::Play(const SimSong& newSong, std::chrono::milliseconds newPos
                                                {"bpm", song.Bpm},
                                                {"gapInMillis", song.GapInMillis},
                                                {"durationInMillis", song.DurationInMillis}});
+    if (playObserver) {
+        playObserver(true);
+    }
     sendLine(JsonSerializableExtensions::ToJson(StartRecordingMessageDto()));
     SendPosition(0);
     ScheduleNextPosition();
@@ -35,6 +38,9 @@ void SongScenario::Stop() {
     timer.cancel();
     sendLine(JsonSerializableExtensions::ToJson(StopRecordingMessageDto()));
     SimEventPrinter::Print("scenarioFinished", {{"positionInMillis", GetPositionInMillis()}});
+    if (playObserver) {
+        playObserver(false);
+    }
 }
 
 double SongScenario::GetPositionInMillis() const {

@@ -17,9 +17,12 @@ class SongScenario {
 public:
     // Sends one message line to the apps.
     using LineSender = std::function<void(const std::string& line)>;
+    // Told when a song starts (true, before its first message) and when it ends (false).
+    using PlayObserver = std::function<void(bool isPlaying)>;
 
     SongScenario(asio::io_context& ioContext, LineSender sendLine);
 
+    void SetPlayObserver(PlayObserver observer) { playObserver = std::move(observer); }
     void Play(const SimSong& song, std::chrono::milliseconds positionInterval);
     void Stop();
     bool IsPlaying() const { return isPlaying; }
@@ -33,6 +36,7 @@ private:
 
     asio::steady_timer timer;
     LineSender sendLine;
+    PlayObserver playObserver;
     SimSong song;
     std::chrono::milliseconds positionInterval{1000};
     std::chrono::steady_clock::time_point startTime;

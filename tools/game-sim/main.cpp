@@ -12,9 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "BeatPitchScorer.h"
 #include "CompanionMessageServer.h"
 #include "ConnectRequestResponder.h"
 #include "GameSimOptions.h"
+#include "MelodySongFile.h"
 #include "SimCommandInterpreter.h"
 #include "SimEventPrinter.h"
 #include "SongListHttpServer.h"
@@ -80,15 +82,29 @@ int main(int argc, char** argv) {
                                                static_cast<unsigned short>(options.MessagingPort)));
         SongScenario songScenario(ioContext,
                                   [&messageServer](const std::string& line) { messageServer.SendLineToAll(line); });
+        BeatPitchScorer beatPitchScorer(ioContext, [&songScenario] { return songScenario.GetPositionInMillis(); });
+        messageServer.SetLineObserver(
+            [&beatPitchScorer](ClientConnection&, const std::string& line) { beatPitchScorer.HandleLine(line); });
+        songScenario.SetPlayObserver([&beatPitchScorer, &songScenario](bool isPlaying) {
+            if (isPlaying) {
+                beatPitchScorer.Start(songScenario.GetSong());
+            } else {
+                beatPitchScorer.Stop();
+            }
+        });
         if (options.PlayOnConnect.has_value()) {
             const PlayOptions play = *options.PlayOnConnect;
-            messageServer.SetConnectedHandler([&songScenario, play](ClientConnection&) {
-                SimSong song;
+            SimSong song;
+            if (options.MelodyFile.has_value()) {
+                song = MelodySongFile::Load(*options.MelodyFile);
+            } else {
                 song.Artist = "Vocarix Game Sim";
                 song.Title = "Scenario";
                 song.Bpm = play.SongBpm;
                 song.GapInMillis = play.SongGapInMillis;
                 song.DurationInMillis = play.DurationInMillis;
+            }
+            messageServer.SetConnectedHandler([&songScenario, play, song](ClientConnection&) {
                 songScenario.Play(song, std::chrono::milliseconds(play.PositionIntervalInMillis));
             });
         }
