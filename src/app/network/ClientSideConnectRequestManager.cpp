@@ -12,6 +12,7 @@
 #include "core/json/JsonConverter.h"
 #include "core/json/JsonSerializableExtensions.h"
 #include "core/logging/Console.h"
+#include "core/util/ThreadNames.h"
 #include "core/network/dto/ProtocolVersions.h"
 #include "core/network/dto/ConnectRequestDto.h"
 #include "core/util/FrameClock.h"
@@ -69,7 +70,10 @@ void ClientSideConnectRequestManager::StartSingleton() {
     }
     RefreshExpectedClientId();
     OpenUdpSocket();
-    acceptMessageFromServerThread = std::thread([this] { AcceptMessagesFromServerLoop(); });
+    acceptMessageFromServerThread = std::thread([this] {
+        ThreadNames::SetCurrentThreadName("udp");
+        AcceptMessagesFromServerLoop();
+    });
 }
 
 void ClientSideConnectRequestManager::OpenUdpSocket() {

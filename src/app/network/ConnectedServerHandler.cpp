@@ -8,6 +8,7 @@
 #include "core/json/JsonException.h"
 #include "core/json/JsonSerializableExtensions.h"
 #include "core/logging/Console.h"
+#include "core/util/ThreadNames.h"
 #include "core/network/CompanionAppMessageReader.h"
 #include "core/network/IClientSideConnectRequestManager.h"
 #include "core/network/dto/StillAliveCheckDto.h"
@@ -33,8 +34,14 @@ ConnectedServerHandler::ConnectedServerHandler(IClientSideConnectRequestManager&
     ConnectWithTimeout(connectTimeout);
     tcpClient.set_option(asio::ip::tcp::no_delay(true));
     localEndPoint = tcpClient.local_endpoint();
-    receiveDataThread = std::thread([this] { ReceiveDataThreadLoop(); });
-    serverStillAliveCheckThread = std::thread([this] { ServerStillAliveCheckThreadLoop(); });
+    receiveDataThread = std::thread([this] {
+        ThreadNames::SetCurrentThreadName("reader");
+        ReceiveDataThreadLoop();
+    });
+    serverStillAliveCheckThread = std::thread([this] {
+        ThreadNames::SetCurrentThreadName("still-alive");
+        ServerStillAliveCheckThreadLoop();
+    });
 }
 
 ConnectedServerHandler::~ConnectedServerHandler() {

@@ -5,6 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/util/ThreadNames.h"
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,10 +34,17 @@ inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milli
 }
 
 // Threads of this process right now.
+// The app's own threads (named with ThreadNames): runtimes such as ThreadSanitizer's start threads
+// of their own at any moment, so all threads of the process would not do.
 inline int CountProcessThreads() {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        ++count;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind(vocarix::ThreadNames::Prefix, 0) == 0) {
+            ++count;
+        }
     }
     return count;
 }
