@@ -13,8 +13,13 @@ namespace {
 
 constexpr int NoNote = -1;
 
-double Rounded(double value, double unit = 0.1) {
+double Rounded(double value, double unit) {
     return std::round(value / unit) * unit;
+}
+
+// Whole milliseconds are precise enough for the timing of a message.
+long long WholeMillis(double millis) {
+    return std::llround(std::clamp(millis, -1e15, 1e15));
 }
 
 double Ratio(int part, int whole) {
@@ -28,7 +33,7 @@ nlohmann::ordered_json Statistics(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     const double median = values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-    return {{"median", Rounded(median)}, {"min", Rounded(values.front())}, {"max", Rounded(values.back())}};
+    return {{"median", WholeMillis(median)}, {"min", WholeMillis(values.front())}, {"max", WholeMillis(values.back())}};
 }
 
 }  // namespace
@@ -115,7 +120,7 @@ void BeatPitchScorer::ScoreBeat(int beat, int midiNote, double positionInMillis)
                                       {"expectedMidiNote", note ? note->MidiNote : NoNote},
                                       {"midiNote", midiNote},
                                       {"hit", note ? nlohmann::ordered_json(note->MidiNote == midiNote) : nullptr},
-                                      {"millisAfterBeatEnd", Rounded(afterBeatEnd)}};
+                                      {"millisAfterBeatEnd", WholeMillis(afterBeatEnd)}};
     if (repeated) {
         members["repeated"] = true;
     }
