@@ -419,6 +419,9 @@ TEST_F(ClientSideMicDataSenderTest, AMicProfileFromTheGameRestartsTheRecordingOn
         {"theRateTheDeviceGivesAnyway", "00FF00", 6, 20, 120, 44100, false, 44100},
         {"newRate", "00FF00", 6, 20, 120, 22050, true, 22050},
         {"delayOnlyAtTheNewRate", "00FF00", 6, 20, 80, 22050, false, 22050},
+        // Rates from the game are outside input: an absurd one never becomes a buffer of that size.
+        {"absurdRateGivesTheDevicesRate", "00FF00", 6, 20, 80, 2000000000, true, 44100},
+        {"negativeRateLetsTheDeviceDecide", "00FF00", 6, 20, 80, -5, false, 44100},
     };
     for (const Row& row : rows) {
         const std::size_t startsBefore = microphone.GetStartCalls().size();
@@ -441,5 +444,6 @@ TEST_F(ClientSideMicDataSenderTest, AMicProfileFromTheGameRestartsTheRecordingOn
         EXPECT_EQ(sender->GetAudioSamplesAnalyzer()->PitchTracker().SampleRateHz(), row.expectedFinalSampleRate)
             << row.name;
     }
-    EXPECT_EQ(microphone.GetStartCalls().back().sampleRateInHz, 22050);
+    EXPECT_EQ(microphone.GetStartCalls().back().sampleRateInHz, 44100);
+    EXPECT_EQ(recorder->MicSamples().size(), 44100u);
 }
