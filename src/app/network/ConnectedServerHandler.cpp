@@ -1,5 +1,7 @@
 #include "app/network/ConnectedServerHandler.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -82,10 +84,28 @@ void ConnectedServerHandler::ReceiveDataThreadLoop() {
             Console::LogException(exception);
             clientSideConnectRequestManager.RemoveConnectedServerHandler(this);
         }
-        if (WaitUntilDisposed(ReadMessagesPause)) {
+        if (WaitForIncomingBytesOrDisposed(ReadMessagesPause)) {
             break;
         }
     }
+}
+
+bool ConnectedServerHandler::WaitForIncomingBytesOrDisposed(std::chrono::milliseconds pause) {
+    // The pitch sender stamps each position message with the time it arrives, so a message must be
+    // read when its bytes come in: sleeping the whole pause first would make the song position up to
+    // a pause late. The wait ends as soon as bytes are waiting, and at the latest after the pause.
+    pollfd incoming{tcpClient.native_handle(), POLLIN, 0};
+    const int ready = ::poll(&incoming, 1, static_cast<int>(pause.count()));
+    if (isDisposed) {
+        return true;
+    }
+    asio::error_code error;
+    if (ready > 0 && tcpClient.available(error) == 0) {
+        // Readable without bytes: the game closed its side or the socket failed. The still-alive check
+        // notices that; until then keep the usual pause instead of spinning.
+        return WaitUntilDisposed(pause);
+    }
+    return false;
 }
 
 void ConnectedServerHandler::ServerStillAliveCheckThreadLoop() {

@@ -63,6 +63,7 @@ private:
     void CheckServerStillAlive();
     // Sleeps for the pause, or less when the channel is disposed meanwhile; true when disposed.
     bool WaitUntilDisposed(std::chrono::milliseconds pause);
+    bool WaitForIncomingBytesOrDisposed(std::chrono::milliseconds pause);
     bool IsOwnThread() const;
     void JoinThreads();
 
