@@ -117,13 +117,24 @@ int SongPositionEstimator::GetBeatAt(double positionInSongInMillis) const {
     return NumberUtils::TruncateToInt(BpmUtils::MillisecondInSongToBeat(*songMeta, positionInSongInMillis));
 }
 
+int SongPositionEstimator::GetLastCompletedBeatAt(double positionInSongInMillis) const {
+    if (!songMeta) {
+        return NoBeat;
+    }
+    // Floored, not truncated: at beat -0.5 the beat in progress is -1 and beat -2 is complete.
+    const double beat = std::floor(BpmUtils::MillisecondInSongToBeat(*songMeta, positionInSongInMillis));
+    return NumberUtils::TruncateToInt(beat - 1.0);
+}
+
 std::optional<SongPositionEstimator::BeatRange> SongPositionEstimator::GetBeatsToAnalyze(double positionInSongInMillis,
                                                                                          int delayInMillis) const {
     if (!songMeta) {
         return std::nullopt;
     }
-    // The beat the newest samples belong to.
-    const int currentBeat = GetBeatAt(positionInSongInMillis - delayInMillis);
+    // The newest beat that has been sung completely: the one before the beat the newest samples belong
+    // to. The beat still being sung has only its first samples in the buffer; analysing it now would
+    // give it the pitch of the samples before it (the previous beat's).
+    const int currentBeat = GetLastCompletedBeatAt(positionInSongInMillis - delayInMillis);
     if (lastAnalyzedBeat >= currentBeat || currentBeat < MinAnalyzedBeat) {
         return std::nullopt;
     }

@@ -67,12 +67,15 @@ public:
 
     // The beats due for the estimated position `positionInSongInMillis` when the microphone lags
     // `delayInMillis` behind: from the beat after the last analysed one (but at most 100 before the
-    // current one) to the current one. Nothing when the current beat was analysed already or lies
+    // current one) to the current one, which is the newest beat sung completely (the one before the
+    // beat the newest samples belong to). Nothing when the current beat was analysed already or lies
     // below -20. Requires a position in song.
     std::optional<BeatRange> GetBeatsToAnalyze(double positionInSongInMillis, int delayInMillis) const;
 
     // The whole beat (truncated toward zero) at a song position. Requires a position in song (a song).
     int GetBeatAt(double positionInSongInMillis) const;
+    // The newest beat that has ended at a song position (the beat before the one in progress).
+    int GetLastCompletedBeatAt(double positionInSongInMillis) const;
 
     // The sum of the distances between the estimate of `entry` and the estimates of every entry of
     // the history received at another time; the smaller, the more consistent the entry.

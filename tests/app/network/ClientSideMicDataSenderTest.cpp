@@ -247,27 +247,28 @@ TEST_F(ClientSideMicDataSenderTest, PositionsDriveTheBeatsAndAStopMessageResetsT
     EXPECT_TRUE(
         logs.Contains(EConsoleLogType::Warning, "GetEstimatedPositionInSongInMillis called without position in song"));
 
-    // WHEN samples arrive 10 ms later: 10010 - 300 ms is beat 194, caught up from 94.
+    // WHEN samples arrive 10 ms later: 10010 - 300 ms lies in beat 194, so 193 is the newest complete
+    // beat, caught up from 93.
     now = T + 10;
     SingAndFrame(440, 441);
     auto message = NextPitchMessage();
     ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(Beats(*message), Range(94, 194));
+    EXPECT_EQ(Beats(*message), Range(93, 193));
     EXPECT_TRUE(logs.Contains(EConsoleLogType::Warning,
                               "Took emergency exit out of loop. Analyzed 100 beats and still not finished?"));
-    EXPECT_EQ(logs.WithPrefix("Sending 101 beats to server: [94, 95, ").size(), 1u);
+    EXPECT_EQ(logs.WithPrefix("Sending 101 beats to server: [93, 94, ").size(), 1u);
 
     // Each later event carries the beats completed since, once each.
     now = T + 60;
     SingAndFrame(440, 2205);
     message = NextPitchMessage();
     ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(Beats(*message), std::vector<int>{195});
+    EXPECT_EQ(Beats(*message), std::vector<int>{194});
     now = T + 150;
     SingAndFrame(440, 3969);
     message = NextPitchMessage();
     ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(Beats(*message), (std::vector<int>{196, 197}));
+    EXPECT_EQ(Beats(*message), (std::vector<int>{195, 196}));
     EXPECT_EQ(message->BeatPitchEvents.back().MidiNote, 69);
 
     // THEN a stop message stops the recorder and resets; after a start the beats are -1 again.
@@ -291,10 +292,10 @@ TEST_F(ClientSideMicDataSenderTest, RecordingSwitchedOnMidSongSendsOnlyTheBeatsA
     StartRecordingFromGame();
     EXPECT_TRUE(logs.Contains(EConsoleLogType::Log, "HandleRecordingStatusChanged - lastAnalyzedBeat: 200"));
 
-    // 10010 - 300 ms is beat 194, sent before the start: nothing is due.
+    // 10010 - 300 ms lies in beat 194, before the start: nothing is due.
     SingAndFrame(440, 441);
-    // 10400 - 300 ms is beat 202.
-    now = T + 400;
+    // 10450 - 300 ms lies in beat 203: beats 201 and 202 are complete.
+    now = T + 450;
     SingAndFrame(440, 4096);
     auto message = NextPitchMessage();
     ASSERT_TRUE(message.has_value());
@@ -330,7 +331,7 @@ TEST_F(ClientSideMicDataSenderTest, WithoutChannelNothingIsSentButTheBeatsStillA
     now = T + 10;
     SingAndFrame(440, 441);
     ASSERT_TRUE(NextPitchMessage().has_value());
-    ASSERT_EQ(sender->GetSongPositionEstimator().GetLastAnalyzedBeat(), 194);
+    ASSERT_EQ(sender->GetSongPositionEstimator().GetLastAnalyzedBeat(), 193);
 
     // A lost connection leaves tracking and recording as they are.
     manager->CloseConnectionAndReconnect();
@@ -338,7 +339,7 @@ TEST_F(ClientSideMicDataSenderTest, WithoutChannelNothingIsSentButTheBeatsStillA
     EXPECT_TRUE(recorder->IsRecording().Value());
     now = T + 1010;
     SingAndFrame(440, 4096);
-    EXPECT_EQ(sender->GetSongPositionEstimator().GetLastAnalyzedBeat(), 214);
+    EXPECT_EQ(sender->GetSongPositionEstimator().GetLastAnalyzedBeat(), 213);
     EXPECT_FALSE(NextPitchMessage(2s).has_value());
 }
 

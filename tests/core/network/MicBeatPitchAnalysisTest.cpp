@@ -101,7 +101,7 @@ TEST(MicBeatPitchAnalysisTest, SendsEveryBeatCompletedSinceTheLastOneWithTheNote
     SongPositionEstimator estimator;
     estimator.HandlePositionInSong(300, 0, 10000, T);
     estimator.SetLastAnalyzedBeat(190);
-    // Estimate 10010 ms, delayed position 9710 ms: current beat 194.
+    // Estimate 10010 ms, delayed position 9710 ms: beat 194 is being sung, 193 is the newest complete one.
     std::vector<float> buffer = BeatCodedBuffer(9710);
     SampleValueAnalyzer analyzer;
     console.warnings.clear();
@@ -111,21 +111,19 @@ TEST(MicBeatPitchAnalysisTest, SendsEveryBeatCompletedSinceTheLastOneWithTheNote
         analyzer, T + 10);
 
     ASSERT_TRUE(dto.has_value());
-    ASSERT_EQ(BeatsOf(*dto), Range(191, 194));
-    // Beat 194 (9700 to 9750 ms) is in progress: it is given the newest beat-long stretch, 9660 to
-    // 9710 ms, whose oldest part the detector uses, which still belongs to beat 193.
+    ASSERT_EQ(BeatsOf(*dto), Range(191, 193));
+    // Each beat gets the note of its own samples; beat 194 (9700 to 9750 ms) waits until it is sung.
     EXPECT_EQ(dto->BeatPitchEvents,
-              (std::vector<BeatPitchEventDto>{
-                  {NoteOfBeat(191), 191}, {NoteOfBeat(192), 192}, {NoteOfBeat(193), 193}, {NoteOfBeat(193), 194}}));
-    EXPECT_EQ(estimator.GetLastAnalyzedBeat(), 194);
-    EXPECT_EQ(console.warnings, std::vector<std::string>{"Sending 4 beats to server: [191, 192, 193, 194]"});
+              (std::vector<BeatPitchEventDto>{{NoteOfBeat(191), 191}, {NoteOfBeat(192), 192}, {NoteOfBeat(193), 193}}));
+    EXPECT_EQ(estimator.GetLastAnalyzedBeat(), 193);
+    EXPECT_TRUE(console.warnings.empty());
 
     // The same moment again: nothing is due, nothing changes.
     EXPECT_FALSE(
         MicBeatPitchAnalysis::AnalyzeMicSamplesCorrespondingToBeatsInSong(
             estimator, RecordingEvent(buffer, 0, SampleRate - 1), ProfileWithDelay(300), SampleRate, analyzer, T + 10)
             .has_value());
-    EXPECT_EQ(estimator.GetLastAnalyzedBeat(), 194);
+    EXPECT_EQ(estimator.GetLastAnalyzedBeat(), 193);
 }
 
 TEST(MicBeatPitchAnalysisTest, FirstPositionWhileRecordingCatchesUpAtMost101BeatsAndOldOnesHaveNoNote) {
@@ -143,12 +141,12 @@ TEST(MicBeatPitchAnalysisTest, FirstPositionWhileRecordingCatchesUpAtMost101Beat
         estimator, RecordingEvent(buffer, SampleRate - 441, SampleRate - 1), ProfileWithDelay(300), SampleRate,
         analyzer, T + 10);
 
-    // THEN beats 94 to 194 are sent in one message with both warnings.
+    // THEN beats 93 to 193 (the newest complete one) are sent in one message with both warnings.
     ASSERT_TRUE(dto.has_value());
-    ASSERT_EQ(BeatsOf(*dto), Range(94, 194));
+    ASSERT_EQ(BeatsOf(*dto), Range(93, 193));
     std::string beatList = "[";
-    for (int beat = 94; beat <= 194; ++beat) {
-        beatList += (beat > 94 ? ", " : "") + std::to_string(beat);
+    for (int beat = 93; beat <= 193; ++beat) {
+        beatList += (beat > 93 ? ", " : "") + std::to_string(beat);
     }
     beatList += "]";
     EXPECT_EQ(console.warnings,
@@ -156,17 +154,17 @@ TEST(MicBeatPitchAnalysisTest, FirstPositionWhileRecordingCatchesUpAtMost101Beat
                                         "Sending 101 beats to server: " + beatList}));
     // The buffer reaches back to 8710 ms: beats that ended before that have fewer than 256 samples.
     for (const BeatPitchEventDto& event : dto->BeatPitchEvents) {
-        const int expected = event.Beat <= 173 ? -1 : NoteOfBeat(std::min(event.Beat, 193));
+        const int expected = event.Beat <= 173 ? -1 : NoteOfBeat(event.Beat);
         EXPECT_EQ(event.MidiNote, expected) << "beat " << event.Beat;
     }
-    EXPECT_EQ(analyzer.calls, 194 - 174 + 1);
-    EXPECT_EQ(estimator.GetLastAnalyzedBeat(), 194);
+    EXPECT_EQ(analyzer.calls, 193 - 174 + 1);
+    EXPECT_EQ(estimator.GetLastAnalyzedBeat(), 193);
 }
 
 TEST(MicBeatPitchAnalysisTest, AGapOf500BeatsSendsExactlyTheLast101) {
     ConsoleMessages console;
     SongPositionEstimator estimator;
-    estimator.HandlePositionInSong(300, 0, 25000, T);
+    estimator.HandlePositionInSong(300, 0, 25050, T);  // beat 501 begins: 500 is complete
     estimator.SetLastAnalyzedBeat(0);
     std::vector<float> buffer(SampleRate, 0.5f);
     SampleValueAnalyzer analyzer;
@@ -186,8 +184,8 @@ TEST(MicBeatPitchAnalysisTest, BeatsBelowMinus20AreNeverAnalysed) {
         int lastAnalyzedBeat;
         std::vector<int> expectedBeats;
     };
-    // Gap 2000 ms, 50 ms per beat: 950 ms is beat -21, 1000 ms beat -20.
-    const std::vector<Row> rows = {{950, -200, {}}, {1000, -200, Range(-120, -20)}, {1000, -25, Range(-24, -20)}};
+    // Gap 2000 ms, 50 ms per beat: at 1000 ms beat -20 begins (-21 is complete), at 1050 ms -20 is complete.
+    const std::vector<Row> rows = {{1000, -200, {}}, {1050, -200, Range(-120, -20)}, {1050, -25, Range(-24, -20)}};
     for (const Row& row : rows) {
         SongPositionEstimator estimator;
         estimator.HandlePositionInSong(300, 2000, row.positionInMillis, T);
@@ -205,13 +203,13 @@ TEST(MicBeatPitchAnalysisTest, ANonPositiveSampleRateSendsTheBeatsWithoutNote) {
     ConsoleMessages console;
     SongPositionEstimator estimator;
     estimator.HandlePositionInSong(300, 0, 10000, T);
-    estimator.SetLastAnalyzedBeat(198);
+    estimator.SetLastAnalyzedBeat(197);
     std::vector<float> buffer(SampleRate, 0.5f);
     SampleValueAnalyzer analyzer;
     const auto dto = MicBeatPitchAnalysis::AnalyzeMicSamplesCorrespondingToBeatsInSong(
         estimator, RecordingEvent(buffer, 0, SampleRate - 1), ProfileWithDelay(0), 0, analyzer, T);
     ASSERT_TRUE(dto.has_value());
-    EXPECT_EQ(dto->BeatPitchEvents, (std::vector<BeatPitchEventDto>{{-1, 199}, {-1, 200}}));
+    EXPECT_EQ(dto->BeatPitchEvents, (std::vector<BeatPitchEventDto>{{-1, 198}, {-1, 199}}));
 }
 
 TEST(MicBeatPitchAnalysisTest, NewestSamplesAreAnalysedWithTheProfilesGainAndGateAndTaggedWithBeatMinusOne) {

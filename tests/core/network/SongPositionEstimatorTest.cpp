@@ -214,17 +214,17 @@ const double Infinity = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Rows, BeatRangeTest,
     ::testing::Values(
-        // 10010 ms - 300 ms delay = 9710 ms = beat 194.2.
-        BeatRangeRow{"DelaySubtracted", 300, 0, 190, 10010, 300, Range{191, 194}},
-        BeatRangeRow{"CurrentBeatSentAlready", 300, 0, 194, 10010, 300, std::nullopt},
+        // 10010 ms - 300 ms delay = 9710 ms = beat 194.2: beat 194 is being sung, 193 is complete.
+        BeatRangeRow{"DelaySubtractedAndOnlyCompletedBeats", 300, 0, 190, 10010, 300, Range{191, 193}},
+        BeatRangeRow{"CurrentBeatSentAlready", 300, 0, 193, 10010, 300, std::nullopt},
         BeatRangeRow{"LastAheadOfCurrent", 300, 0, 250, 10010, 300, std::nullopt},
-        BeatRangeRow{"CatchUpOf500BeatsIsCut", 300, 0, 0, 25000, 0, Range{400, 500}},
-        BeatRangeRow{"BelowMinus20NeverAnalysed", 300, 0, -200, -1050, 0, std::nullopt},
-        BeatRangeRow{"Minus20IsAnalysed", 300, 0, -200, -1000, 0, Range{-120, -20}},
-        BeatRangeRow{"Minus20AfterLastMinus30", 300, 0, -30, -1000, 0, Range{-29, -20}},
-        BeatRangeRow{"TruncatedTowardZero", 300, 0, -5, -49, 0, Range{-4, 0}},
-        BeatRangeRow{"GapShiftsBeats", 300, 1000, -1, 1525, 0, Range{0, 10}},
-        BeatRangeRow{"ZeroTempoStaysOnBeatZero", 0, 0, -1, 1e9, 0, Range{0, 0}},
+        BeatRangeRow{"CatchUpOf500BeatsIsCut", 300, 0, 0, 25050, 0, Range{400, 500}},
+        BeatRangeRow{"BelowMinus20NeverAnalysed", 300, 0, -200, -1000, 0, std::nullopt},
+        BeatRangeRow{"Minus20IsAnalysed", 300, 0, -200, -950, 0, Range{-120, -20}},
+        BeatRangeRow{"Minus20AfterLastMinus30", 300, 0, -30, -950, 0, Range{-29, -20}},
+        BeatRangeRow{"FlooredBelowZero", 300, 0, -5, -49, 0, Range{-4, -2}},
+        BeatRangeRow{"GapShiftsBeats", 300, 1000, -1, 1525, 0, Range{0, 9}},
+        BeatRangeRow{"ZeroTempoNeverCompletesBeatZero", 0, 0, -1, 1e9, 0, std::nullopt},
         BeatRangeRow{"NegativeTempoGivesNegativeBeats", -300, 0, -1000, 10000, 0, std::nullopt},
         BeatRangeRow{"HugePositionStopsAtTheLargestInt", 300, 0, IntMin, 1e300, 0, Range{IntMax - 100, IntMax}},
         BeatRangeRow{"InfinitePositionIsTheSmallestInt", 300, 0, IntMin, Infinity, 0, std::nullopt},
@@ -251,7 +251,7 @@ TEST(SongPositionEstimatorTest, APositionEarlierInTheSongMovesTheLastAnalyzedBea
     // THEN the next message judges the song position by it: 2200 ms is beat 44, below 200.
     estimator.HandlePositionInSong(300, 0, 2200, T + 400);
     EXPECT_EQ(estimator.GetLastAnalyzedBeat(), 44);
-    EXPECT_EQ(estimator.GetBeatsToAnalyze(2300, 0), (Range{45, 46}));
+    EXPECT_EQ(estimator.GetBeatsToAnalyze(2300, 0), (Range{45, 45}));
 }
 
 TEST(SongPositionEstimatorTest, RecordingSwitchedOnSkipsTheBeatsBeforeTheUndelayedEstimate) {
@@ -265,9 +265,9 @@ TEST(SongPositionEstimatorTest, RecordingSwitchedOnSkipsTheBeatsBeforeTheUndelay
     estimator.HandleRecordingStarted(T + 10);
     EXPECT_EQ(estimator.GetLastAnalyzedBeat(), 200);
     EXPECT_EQ(console.Count(EConsoleLogType::Log, "HandleRecordingStatusChanged - lastAnalyzedBeat: 200"), 1);
-    // With 300 ms delay the current beat reaches 201 only at 10350 ms.
-    EXPECT_EQ(estimator.GetBeatsToAnalyze(10310, 300), std::nullopt);
-    EXPECT_EQ(estimator.GetBeatsToAnalyze(10350, 300), (Range{201, 201}));
+    // With 300 ms delay beat 201 is complete only at 10400 ms.
+    EXPECT_EQ(estimator.GetBeatsToAnalyze(10390, 300), std::nullopt);
+    EXPECT_EQ(estimator.GetBeatsToAnalyze(10400, 300), (Range{201, 201}));
 }
 
 TEST(SongPositionEstimatorTest, PositionDataIsWrittenWithItsStoredMembers) {
