@@ -3,9 +3,15 @@ logged and the channel stays, an overlong line is dropped, a position with a tex
 channel (and the app connects again), and the app's own lines always arrive intact."""
 
 import json
+import os
+import sys
 import unittest
 
 from network_e2e import STILL_ALIVE_TEXT, NetworkTestCase
+from vocarix_app import RunningApp
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "melody"))
+import vocarix_melody  # noqa: E402
 
 
 class NetworkMessagesTest(NetworkTestCase):
@@ -49,6 +55,36 @@ class NetworkMessagesTest(NetworkTestCase):
         self.assertIsNotNone(again, self.app.stderr())
         self.assertNotEqual(again["peer"], first["peer"])
 
+
+class PitchLinesTest(NetworkTestCase):
+    """The app records a private PulseAudio microphone, so pitch messages and still-alive checks
+    are written by different threads at the same moments."""
+
+    def setUp(self):
+        super().setUp()
+        try:
+            self.pulse = vocarix_melody.PrivatePulseAudio("VirtualMic")
+        except RuntimeError as error:
+            self.skipTest(str(error))
+        self.pulse.tone(440.0)
+        with open(self.settings_path, encoding="utf-8") as stream:
+            settings = json.load(stream)
+        settings["MicProfile"] = {"Name": "VirtualMic"}
+        with open(self.settings_path, "w", encoding="utf-8") as stream:
+            json.dump(settings, stream)
+
+    def tearDown(self):
+        super().tearDown()
+        if getattr(self, "pulse", None) is not None:
+            self.pulse.stop()
+
+    def start_app(self):
+        data_home = os.path.join(self.folder, "data")
+        os.makedirs(data_home, exist_ok=True)
+        self.app = RunningApp(["--settingsPath", self.settings_path], data_home=data_home,
+                              env=self.pulse.client_environment())
+        return self.app
+
     def test_pitch_messages_and_still_alive_checks_arrive_as_intact_lines(self):
         self.connect()
         mark = self.sim.mark()
@@ -56,17 +92,22 @@ class NetworkMessagesTest(NetworkTestCase):
         self.sim.command("play 300 100 6000 1000")
         self.assertIsNotNone(self.sim.wait_for("scenarioFinished", since=mark, timeout=15.0))
         received = self.sim.events("received", since=mark)
-        self.assertGreater(len(received), 0)
         for event in received:
             self.assertTrue(event["isMessage"], event)
             self.assertIn(event["messageType"], ("StillAliveCheck", "BeatPitchEvents"), event)
             json.loads(event["text"])
         self.assertEqual(self.sim.events("receivedTooLong", since=mark), [])
         pitches = [event for event in received if event["messageType"] == "BeatPitchEvents"]
-        if not pitches:
-            self.skipTest("the app sent no pitch messages (no microphone or no pitch sender in this build)")
+        checks = [event for event in received if event["messageType"] == "StillAliveCheck"]
+        self.assertGreater(len(pitches), 20, self.app.stderr()[-3000:])
         for event in pitches:
             self.assertEqual(json.loads(event["text"])["$type"], "BeatPitchEventsDto")
+        # The recording ends with the song; afterwards the idle channel is checked again.
+        self.assertIsNotNone(self.sim.wait_for_count(
+            "received", len(checks) + 1, lambda event: event["messageType"] == "StillAliveCheck", since=mark,
+            timeout=5.0))
+        notes = [beat["MidiNote"] for event in pitches for beat in json.loads(event["text"])["BeatPitchEvents"]]
+        self.assertGreater(notes.count(69), len(notes) // 2, notes)
 
 
 if __name__ == "__main__":
