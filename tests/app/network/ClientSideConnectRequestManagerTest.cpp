@@ -393,7 +393,9 @@ TEST_F(ClientSideConnectRequestManagerTest, AnOwnHostThatIsNoAddressFailsTheStar
     const int threadsBefore = CountProcessThreads();
     StartManager();
     EXPECT_TRUE(logs.Contains(EConsoleLogType::Error, "Exception in Start"));
-    EXPECT_EQ(CountProcessThreads(), threadsBefore);
+    if (OwnThreadsCanBeCounted) {
+        EXPECT_EQ(CountProcessThreads(), threadsBefore);
+    }
     const int exceptionsBefore = logs.Count(EConsoleLogType::Exception);
     Frame(0.5);
     Frame(1.6);
@@ -407,11 +409,17 @@ TEST_F(ClientSideConnectRequestManagerTest, TheEndOfTheRunEndsTheListenerAndTheC
     Frame(0.5);
     FakeGameServer server;
     FakeGameConnection connection = ConnectTo(server);
-    EXPECT_EQ(CountProcessThreads(), threadsBefore + 3);
+    if (OwnThreadsCanBeCounted) {
+        EXPECT_EQ(CountProcessThreads(), threadsBefore + 3);
+    }
 
     SceneManager::Instance().Shutdown();
 
-    EXPECT_EQ(CountProcessThreads(), threadsBefore);
+    if (OwnThreadsCanBeCounted) {
+
+        EXPECT_EQ(CountProcessThreads(), threadsBefore);
+
+    }
     EXPECT_TRUE(connection.WaitClosedByApp());
     asio::io_context ioContext;
     asio::ip::udp::socket rebound(ioContext);

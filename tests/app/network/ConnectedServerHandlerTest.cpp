@@ -268,7 +268,9 @@ TEST_F(ConnectedServerHandlerTest, AChannelClosedByTheGameRemovesItself) {
 TEST_F(ConnectedServerHandlerTest, DisposeEndsBothThreadsAndClosesTheConnection) {
     const int threadsBefore = CountProcessThreads();
     Connect();
-    EXPECT_EQ(CountProcessThreads(), threadsBefore + 2);
+    if (OwnThreadsCanBeCounted) {
+        EXPECT_EQ(CountProcessThreads(), threadsBefore + 2);
+    }
     // Let both threads reach their sleep.
     ASSERT_TRUE(game->ReadLine().has_value());
     const auto start = std::chrono::steady_clock::now();
@@ -276,7 +278,9 @@ TEST_F(ConnectedServerHandlerTest, DisposeEndsBothThreadsAndClosesTheConnection)
     const auto disposeMillis =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     RecordProperty("DisposeMillis", std::to_string(disposeMillis));
-    EXPECT_EQ(CountProcessThreads(), threadsBefore);
+    if (OwnThreadsCanBeCounted) {
+        EXPECT_EQ(CountProcessThreads(), threadsBefore);
+    }
     EXPECT_TRUE(game->WaitClosedByApp());
     // Sending on a disposed channel does nothing.
     handler->SendMessageToServer(StartRecordingMessageDto());
@@ -292,7 +296,9 @@ TEST_F(ConnectedServerHandlerTest, AFailedConnectLeavesNoThreads) {
         nobodyListens = closedServer.GetEndPoint();
     }
     EXPECT_THROW(ConnectedServerHandler(manager, nobodyListens), std::system_error);
-    EXPECT_EQ(CountProcessThreads(), threadsBefore);
+    if (OwnThreadsCanBeCounted) {
+        EXPECT_EQ(CountProcessThreads(), threadsBefore);
+    }
 }
 
 TEST_F(ConnectedServerHandlerTest, AConnectThatGetsNoAnswerTimesOut) {

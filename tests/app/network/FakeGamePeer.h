@@ -34,8 +34,16 @@ inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milli
 }
 
 // Threads of this process right now.
-// The app's own threads (named with ThreadNames): runtimes such as ThreadSanitizer's start threads
-// of their own at any moment, so all threads of the process would not do.
+// ThreadSanitizer starts threads of its own at any moment, and a new thread takes the name of the
+// thread that starts it, so under it the count is not checked (its own thread-leak check reports
+// threads that were never joined).
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool OwnThreadsCanBeCounted = false;
+#else
+inline constexpr bool OwnThreadsCanBeCounted = true;
+#endif
+
+// The app's own threads (named with ThreadNames), not those of the test framework or of Qt.
 inline int CountProcessThreads() {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
