@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/audio/AudioLogRecorder.h"
+#include "support/ConsoleLogRecorder.h"
 #include "app/audio/AudioOutputSourceComponent.h"
 #include "app/audio/MicSampleRecorder.h"
 #include "app/settings/Settings.h"
@@ -23,7 +23,7 @@
 #include "engine/scene/SceneObject.h"
 
 using namespace vocarix;
-using vocarix::audiotest::AudioLogRecorder;
+using AudioLogRecorder = vocarix::test::ConsoleLogRecorder;
 
 namespace {
 

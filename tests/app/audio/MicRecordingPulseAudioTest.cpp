@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/audio/AudioLogRecorder.h"
+#include "support/ConsoleLogRecorder.h"
 #include "app/audio/AudioOutputSourceComponent.h"
 #include "app/audio/MicPitchTrackerComponent.h"
 #include "app/audio/MicSampleRecorder.h"
@@ -33,7 +33,7 @@
 #include "support/ToneAnalysis.h"
 
 using namespace vocarix;
-using vocarix::audiotest::AudioLogRecorder;
+using AudioLogRecorder = vocarix::test::ConsoleLogRecorder;
 using vocarix::testing::PrivatePulseAudio;
 
 namespace {

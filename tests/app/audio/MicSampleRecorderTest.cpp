@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/audio/AudioOutputSourceComponent.h"
-#include "app/audio/AudioLogRecorder.h"
+#include "support/ConsoleLogRecorder.h"
 #include "engine/audio/ScriptedMicrophone.h"
 #include "engine/inject/Injector.h"
 #include "engine/scene/SceneObject.h"
 
 using namespace vocarix;
-using vocarix::audiotest::AudioLogRecorder;
+using AudioLogRecorder = vocarix::test::ConsoleLogRecorder;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FakeGamePeer.h"
-#include "NetworkLogRecorder.h"
+#include "support/ConsoleLogRecorder.h"
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/network/ConnectedServerHandler.h"
 #include "app/settings/Settings.h"
@@ -19,6 +19,7 @@
 
 using namespace vocarix;
 using namespace vocarix::networktest;
+using vocarix::test::ConsoleLogRecorder;
 
 namespace {
 
@@ -89,7 +90,7 @@ protected:
         return std::move(*connection);
     }
 
-    NetworkLogRecorder logs;
+    ConsoleLogRecorder logs;
     Settings settings;
     std::optional<FakeGameDiscovery> discovery;
     ClientSideConnectRequestManager* manager = nullptr;

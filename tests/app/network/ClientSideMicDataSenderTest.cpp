@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FakeGamePeer.h"
-#include "NetworkLogRecorder.h"
+#include "support/ConsoleLogRecorder.h"
 #include "app/audio/AudioOutputSourceComponent.h"
 #include "app/audio/MicSampleRecorder.h"
 #include "app/common/DontDestroyOnLoadManager.h"
@@ -31,6 +31,7 @@
 
 using namespace vocarix;
 using namespace vocarix::networktest;
+using vocarix::test::ConsoleLogRecorder;
 
 namespace {
 
@@ -201,7 +202,7 @@ protected:
         return std::nullopt;
     }
 
-    NetworkLogRecorder logs;
+    ConsoleLogRecorder logs;
     Settings settings;
     ScriptedMicrophone microphone;
     std::optional<FakeGameDiscovery> discovery;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FakeGamePeer.h"
-#include "NetworkLogRecorder.h"
+#include "support/ConsoleLogRecorder.h"
 #include "core/json/JsonConverter.h"
 #include "core/json/JsonSerializableExtensions.h"
 #include "core/network/IClientSideConnectRequestManager.h"
@@ -24,6 +24,7 @@
 
 using namespace vocarix;
 using namespace vocarix::networktest;
+using vocarix::test::ConsoleLogRecorder;
 
 namespace {
 
@@ -62,7 +63,7 @@ protected:
     }
     std::size_t ReceivedCount() { return Received().size(); }
 
-    NetworkLogRecorder logs;
+    ConsoleLogRecorder logs;
     RemovalRecordingManager manager;
     FakeGameServer server;
     std::unique_ptr<ConnectedServerHandler> handler;
@@ -78,7 +79,7 @@ struct LineCase {
     // Type name of the published record; empty when nothing is published.
     std::string publishedTypeName;
     // The log entries the line causes, in order.
-    std::vector<NetworkLogRecorder::Entry> logs;
+    std::vector<ConsoleLogRecorder::Entry> logs;
 };
 
 class ConnectedServerHandlerLineTest : public ConnectedServerHandlerTest,
@@ -103,7 +104,7 @@ TEST_P(ConnectedServerHandlerLineTest, HandlesEachLineAndKeepsTheChannel) {
         EXPECT_EQ(messages.front()->GetJsonTypeName(), row.publishedTypeName);
     }
     EXPECT_EQ(messages.back()->GetJsonTypeName(), "StartRecordingMessageDto");
-    std::vector<NetworkLogRecorder::Entry> entries = logs.Entries();
+    std::vector<ConsoleLogRecorder::Entry> entries = logs.Entries();
     // The exception's own text is the reader's; only its kind is checked.
     for (auto& entry : entries) {
         if (entry.type == EConsoleLogType::Exception) {
