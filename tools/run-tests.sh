@@ -11,6 +11,10 @@ quick=false
 jobs=$(nproc)
 
 bash tools/build.sh
+
+echo "== format of the C++ sources (.clang-format)"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 tools/in-isolated-net.sh ctest --test-dir build --output-on-failure --timeout 600 -j"$jobs"
 
 if $quick; then exit 0; fi

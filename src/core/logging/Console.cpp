@@ -32,20 +32,31 @@ thread_local bool insideReceiver = false;
 
 const char* TypeLabel(EConsoleLogType type) {
     switch (type) {
-        case EConsoleLogType::Error: return "Error";
-        case EConsoleLogType::Assert: return "Assert";
-        case EConsoleLogType::Warning: return "Warning";
-        case EConsoleLogType::Log: return "Log";
-        case EConsoleLogType::Exception: return "Exception";
+        case EConsoleLogType::Error:
+            return "Error";
+        case EConsoleLogType::Assert:
+            return "Assert";
+        case EConsoleLogType::Warning:
+            return "Warning";
+        case EConsoleLogType::Log:
+            return "Log";
+        case EConsoleLogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
 
 }  // namespace
 
-void Console::Log(std::string_view message) { Write(EConsoleLogType::Log, message); }
-void Console::LogWarning(std::string_view message) { Write(EConsoleLogType::Warning, message); }
-void Console::LogError(std::string_view message) { Write(EConsoleLogType::Error, message); }
+void Console::Log(std::string_view message) {
+    Write(EConsoleLogType::Log, message);
+}
+void Console::LogWarning(std::string_view message) {
+    Write(EConsoleLogType::Warning, message);
+}
+void Console::LogError(std::string_view message) {
+    Write(EConsoleLogType::Error, message);
+}
 
 void Console::LogException(const std::exception& exception) {
     std::string text = std::string(typeid(exception).name()) + ": " + exception.what();
@@ -102,6 +113,8 @@ void Console::RemoveReceiver(ReceiverId id) {
     std::erase_if(Receivers(), [id](const ReceiverEntry& entry) { return entry.id == id; });
 }
 
-void Console::SetEchoToStderr(bool enabled) { echoToStderr = enabled; }
+void Console::SetEchoToStderr(bool enabled) {
+    echoToStderr = enabled;
+}
 
 }  // namespace vocarix

@@ -15,7 +15,8 @@ enum class EConsoleLogType { Error, Assert, Warning, Log, Exception };
 // does not reach the receivers again (no recursion), only stderr.
 class Console {
 public:
-    using Receiver = std::function<void(const std::string& logString, const std::string& stackTrace, EConsoleLogType type)>;
+    using Receiver =
+        std::function<void(const std::string& logString, const std::string& stackTrace, EConsoleLogType type)>;
     using ReceiverId = int;
 
     static void Log(std::string_view message);

@@ -417,9 +417,7 @@ TEST_F(ClientSideConnectRequestManagerTest, TheEndOfTheRunEndsTheListenerAndTheC
     SceneManager::Instance().Shutdown();
 
     if (OwnThreadsCanBeCounted) {
-
         EXPECT_EQ(CountProcessThreads(), threadsBefore);
-
     }
     EXPECT_TRUE(connection.WaitClosedByApp());
     asio::io_context ioContext;

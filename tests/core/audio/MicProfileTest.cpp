@@ -40,9 +40,8 @@ TEST(MicProfileTest, NewProfileHasTheDefaults) {
 }
 
 TEST(MicProfileTest, AmplificationMultiplierIsTheRoundedGainFactor) {
-    const std::map<int, int> expectedByGain = {
-        {-7, 0},    {-6, 1},           {0, 1},           {3, 1}, {4, 2}, {6, 2}, {10, 3}, {20, 10}, {40, 100},
-        {-1000, 0}, {54, 501}, {60, 1000}};
+    const std::map<int, int> expectedByGain = {{-7, 0}, {-6, 1},  {0, 1},    {3, 1},     {4, 2},    {6, 2},
+                                               {10, 3}, {20, 10}, {40, 100}, {-1000, 0}, {54, 501}, {60, 1000}};
     for (auto [gain, expected] : expectedByGain) {
         MicProfile profile;
         profile.Amplification = gain;
