@@ -27,12 +27,7 @@ class ClientSideConnectRequestManagerTest : public test::AppRunFixture {
 protected:
     void SetUp() override {
         AppRunFixture::SetUp();
-        settings.ClientName = "Test Singer";
-        settings.ClientId = "test-client-id";
-        settings.UdpPortOnClient = FindFreeUdpPort();
-        do {
-            settings.UdpPortOnServer = FindFreeUdpPort();
-        } while (settings.UdpPortOnServer == settings.UdpPortOnClient);
+        UseTestSingerWithFreePorts(settings);
         discovery.emplace(settings.UdpPortOnServer);
     }
     void TearDown() override {

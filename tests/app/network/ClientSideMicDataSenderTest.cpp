@@ -68,12 +68,7 @@ class ClientSideMicDataSenderTest : public test::AppRunFixture {
 protected:
     void SetUp() override {
         AppRunFixture::SetUp();
-        settings.ClientName = "Test Singer";
-        settings.ClientId = "test-client-id";
-        settings.UdpPortOnClient = FindFreeUdpPort();
-        do {
-            settings.UdpPortOnServer = FindFreeUdpPort();
-        } while (settings.UdpPortOnServer == settings.UdpPortOnClient);
+        UseTestSingerWithFreePorts(settings);
         settings.MicProfile = std::make_shared<MicProfile>(Device, std::nullopt);
         discovery.emplace(settings.UdpPortOnServer);
         microphone.AddDevice(Device);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/settings/Settings.h"
 #include "core/util/ThreadNames.h"
 #include <functional>
 #include <optional>
@@ -67,6 +68,16 @@ inline int FindFreeUdpPort() {
     asio::io_context ioContext;
     asio::ip::udp::socket socket(ioContext, asio::ip::udp::endpoint(asio::ip::address_v4::loopback(), 0));
     return socket.local_endpoint().port();
+}
+
+// Settings of a test singer whose discovery uses two free ports of their own.
+inline void UseTestSingerWithFreePorts(Settings& settings) {
+    settings.ClientName = "Test Singer";
+    settings.ClientId = "test-client-id";
+    settings.UdpPortOnClient = FindFreeUdpPort();
+    do {
+        settings.UdpPortOnServer = FindFreeUdpPort();
+    } while (settings.UdpPortOnServer == settings.UdpPortOnClient);
 }
 
 // The game's side of one message channel, driven by the test thread.
