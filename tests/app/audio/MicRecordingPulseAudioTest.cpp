@@ -29,6 +29,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "support/AppRunFixture.h"
+#include "support/PulseAudioToneTest.h"
 #include "support/PrivatePulseAudio.h"
 #include "support/ToneAnalysis.h"
 
@@ -40,8 +41,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double ToneInHz = 440.0;
-constexpr float ToneAmplitude = 0.5f;
+constexpr double ToneInHz = vocarix::testing::PulseAudioToneTest::ToneInHz;
+constexpr float ToneAmplitude = vocarix::testing::PulseAudioToneTest::ToneAmplitude;
 constexpr int ToneMidiNote = 69;
 // Generous: the deadline only keeps a broken capture from hanging the test.
 constexpr auto Patience = std::chrono::seconds(20);
@@ -99,24 +100,7 @@ void ExpectTone(const std::vector<float>& samples, int sampleRate) {
     EXPECT_GT(vocarix::testing::ToneToOffToneRatio(samples, sampleRate, ToneInHz), 1000.0);
 }
 
-class MicRecordingPulseAudioTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        try {
-            pulse = &PrivatePulseAudio::Shared();
-        } catch (const std::exception& error) {
-            FAIL() << "no private PulseAudio server: " << error.what();
-        }
-        pulse->FeedTone(ToneInHz, ToneAmplitude);
-    }
-    void TearDown() override {
-        if (pulse) {
-            pulse->StopFeeding();
-        }
-    }
-
-    PrivatePulseAudio* pulse = nullptr;
-};
+using MicRecordingPulseAudioTest = vocarix::testing::PulseAudioToneTest;
 
 class MainScreenRecordingTest : public test::AppRunFixture {
 protected:

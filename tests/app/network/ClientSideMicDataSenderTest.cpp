@@ -28,6 +28,7 @@
 #include "engine/inject/Injector.h"
 #include "engine/scene/SceneManager.h"
 #include "support/AppRunFixture.h"
+#include "support/BeatLists.h"
 
 using namespace vocarix;
 using namespace vocarix::networktest;
@@ -46,21 +47,8 @@ std::string PositionLine(float bpm, float gap, double positionInMillis) {
     return JsonSerializableExtensions::ToJson(PositionInSongDto(bpm, gap, positionInMillis));
 }
 
-std::vector<int> Beats(const BeatPitchEventsDto& dto) {
-    std::vector<int> beats;
-    for (const BeatPitchEventDto& event : dto.BeatPitchEvents) {
-        beats.push_back(event.Beat);
-    }
-    return beats;
-}
-
-std::vector<int> Range(int first, int last) {
-    std::vector<int> values;
-    for (int value = first; value <= last; ++value) {
-        values.push_back(value);
-    }
-    return values;
-}
+using vocarix::testing::Range;
+constexpr auto Beats = vocarix::testing::BeatsOf;
 
 // The main screen's pieces that the sender works with: the connect-request manager below the kept
 // object, the recorder over a scripted microphone, and the sender with a clock the test sets.

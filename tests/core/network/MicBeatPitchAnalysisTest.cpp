@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/BeatLists.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -80,21 +82,8 @@ MicProfile ProfileWithDelay(int delayInMillis) {
     return profile;
 }
 
-std::vector<int> BeatsOf(const BeatPitchEventsDto& dto) {
-    std::vector<int> beats;
-    for (const BeatPitchEventDto& event : dto.BeatPitchEvents) {
-        beats.push_back(event.Beat);
-    }
-    return beats;
-}
-
-std::vector<int> Range(int first, int last) {
-    std::vector<int> values;
-    for (int value = first; value <= last; ++value) {
-        values.push_back(value);
-    }
-    return values;
-}
+using vocarix::testing::BeatsOf;
+using vocarix::testing::Range;
 
 TEST(MicBeatPitchAnalysisTest, SendsEveryBeatCompletedSinceTheLastOneWithTheNoteOfItsOwnSamples) {
     ConsoleMessages console;

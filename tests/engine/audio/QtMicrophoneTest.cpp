@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/PrivatePulseAudio.h"
+#include "support/PulseAudioToneTest.h"
 #include "support/ToneAnalysis.h"
 
 using namespace vocarix;
@@ -41,26 +42,7 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 }
 
 // Every test here records the pipe source of the process's private PulseAudio server.
-class QtMicrophoneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        try {
-            pulse = &PrivatePulseAudio::Shared();
-        } catch (const std::exception& error) {
-            FAIL() << "no private PulseAudio server: " << error.what();
-        }
-        pulse->FeedTone(ToneInHz, ToneAmplitude);
-    }
-    void TearDown() override {
-        if (pulse) {
-            pulse->StopFeeding();
-        }
-    }
-
-    static constexpr double ToneInHz = 440.0;
-    static constexpr float ToneAmplitude = 0.5f;
-    PrivatePulseAudio* pulse = nullptr;
-};
+using QtMicrophoneTest = vocarix::testing::PulseAudioToneTest;
 
 class QtMicrophoneRateTest : public QtMicrophoneTest, public ::testing::WithParamInterface<int> {};
 
