@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config clang-format
+  # the libFuzzer targets: clang with its fuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # Qt 6: widgets, run-time layout loading, multimedia, tests
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-multimedia-dev
   libqt6opengl6-dev libgl-dev libglx-dev libxkbcommon-dev

@@ -9,8 +9,9 @@ seconds=${1:-20}
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCARIX_BUILD_APP=OFF \
   -DVOCARIX_BUILD_TESTS=OFF -DVOCARIX_BUILD_BENCH=OFF -DVOCARIX_BUILD_FUZZ=ON "-DVOCARIX_SANITIZE=address;undefined" \
   "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link" >/dev/null
-cmake --build build-fuzz --target message_line_fuzzer json_records_fuzzer line_splitter_fuzzer
-for target in message_line_fuzzer json_records_fuzzer line_splitter_fuzzer; do
+cmake --build build-fuzz --target fuzzers
+for source in fuzz/*_fuzzer.cpp; do
+  target=$(basename "$source" .cpp)
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   [[ -d fuzz/seeds/$target ]] && cp -n fuzz/seeds/$target/* "$corpus"/
