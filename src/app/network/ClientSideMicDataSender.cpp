@@ -1,6 +1,5 @@
 #include "app/network/ClientSideMicDataSender.h"
 
-#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -21,6 +20,7 @@
 #include "core/network/dto/StartRecordingMessageDto.h"
 #include "core/network/dto/StopRecordingMessageDto.h"
 #include "core/util/Colors.h"
+#include "core/util/TimeUtils.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/inject/Injector.h"
 
@@ -31,14 +31,9 @@ ClientSideMicDataSender* ClientSideMicDataSender::Instance() {
 }
 
 ClientSideMicDataSender::ClientSideMicDataSender(MicSampleRecorder* micSampleRecorder)
-    : micSampleRecorder(micSampleRecorder), unixTimeInMillisClock(&GetUnixTimeMilliseconds) {}
+    : micSampleRecorder(micSampleRecorder), unixTimeInMillisClock(&TimeUtils::GetUnixTimeMilliseconds) {}
 
 ClientSideMicDataSender::~ClientSideMicDataSender() = default;
-
-std::int64_t ClientSideMicDataSender::GetUnixTimeMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 void ClientSideMicDataSender::Inject(Injector& injector) {
     if (micSampleRecorder == nullptr) {

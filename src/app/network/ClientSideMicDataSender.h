@@ -55,9 +55,6 @@ public:
     const SongPositionEstimator& GetSongPositionEstimator() const { return songPositionEstimator; }
     const DywaAudioSamplesAnalyzer* GetAudioSamplesAnalyzer() const { return audioSamplesAnalyzer.get(); }
 
-    // Milliseconds since 1970-01-01 UTC from the system clock.
-    static std::int64_t GetUnixTimeMilliseconds();
-
 private:
     void ResetPositionInSong();
     void CreateAudioSamplesAnalyzer(int sampleRate);
