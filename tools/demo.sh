@@ -7,4 +7,5 @@
 # Build first (tools/build.sh); the binaries are taken from build/bin unless VOCARIX_BIN_DIR says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/session-env.sh
 exec tools/in-isolated-net.sh python3 tools/melody/vocarix_demo.py "$@"

@@ -6,6 +6,7 @@
 #   VOCARIX_SKIP_BUILD=1 skips the build; VOCARIX_APP_ARGS passes options to the app.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/session-env.sh
 if [[ ${VOCARIX_SKIP_BUILD:-} != 1 ]]; then
   bash tools/build.sh
 fi

@@ -6,6 +6,7 @@
 #   --quick   only the normal build's tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/session-env.sh
 quick=false
 [[ ${1:-} == --quick ]] && quick=true
 jobs=$(nproc)
