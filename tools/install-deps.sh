@@ -20,6 +20,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libaubio-dev libcpp-httplib-dev
   # end-to-end tests and the demo: private PulseAudio server, isolated network, tone generation
   pulseaudio pulseaudio-utils sox iproute2 util-linux python3
+  # the desktop installation and its Debian package: icons rendered from SVG, package dependencies
+  # found by dpkg-shlibdeps, the desktop entry and AppStream metainfo validated by the tests
+  librsvg2-bin dpkg-dev desktop-file-utils appstream
   # readable screenshots offscreen
   fonts-dejavu-core
 )

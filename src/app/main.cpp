@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QString::fromUtf8(vocarix::AppInfo::OrganizationName));
     QApplication::setApplicationName(QString::fromUtf8(vocarix::AppInfo::ProductName));
     QApplication::setApplicationDisplayName(QString::fromUtf8(vocarix::AppInfo::DisplayName));
+    // Lets the desktop match the window to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QString::fromUtf8(vocarix::AppInfo::AppId));
+    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromUtf8(vocarix::AppInfo::AppId)));
 
     std::vector<std::string> commandLine(argv, argv + argc);
     vocarix::Engine::SetCommandLine(commandLine);
