@@ -5,7 +5,9 @@
 #   2. clones the current commit into it,
 #   3. runs the README's test command there (as CI does, with CI=true),
 #   4. runs the README's run command there for a few seconds, offscreen, inside a fresh network
-#      namespace, and checks that the app ran and ended cleanly.
+#      namespace, and checks that the app ran and ended cleanly,
+#   5. builds the Debian package there, installs it with apt into a second fresh root and starts
+#      the app from its desktop entry.
 # It says which step failed. It takes a while (a full build and test run), so it is not part of the
 # test command: run it after any change to dependencies or build scripts.
 #   usage: tools/fresh-machine-check.sh [--keep] [--skip-tests] [ROOT_DIR]
@@ -38,7 +40,7 @@ step=""
 fail() {
   echo
   echo "fresh-machine-check: FAILED at step: $step" >&2
-  [[ -n $root ]] && echo "fresh-machine-check: the root is kept in $root for a look" >&2
+  [[ -n $root ]] && echo "fresh-machine-check: the roots are kept in $root(-package) for a look" >&2
   exit 1
 }
 begin() {
@@ -72,10 +74,10 @@ begin "clone commit $commit into the root"
 git clone -q --no-local "$repo" "$root/root/vocarix" || fail
 git -C "$root/root/vocarix" checkout -q "$commit" || fail
 
-# Runs a command as root inside the fresh root, with a clean environment (no variable of this
-# machine leaks in) and the kernel file systems mounted in a private mount namespace that ends
-# with the command.
-in_root() {
+# Runs a command as root inside a fresh root (the first argument), with a clean environment (no
+# variable of this machine leaks in) and the kernel file systems mounted in a private mount namespace
+# that ends with the command.
+in_given_root() {
   unshare --mount --fork -- bash -c '
     set -e
     root=$1; shift
@@ -85,8 +87,9 @@ in_root() {
     mount --rbind /dev "$root/dev"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
     exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb CI=true \
-      PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"' fresh-root "$root" "$@"
+      PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"' fresh-root "$@"
 }
+in_root() { in_given_root "$root" "$@"; }
 
 if $skip_tests; then
   begin "the build (tools/build.sh) in the fresh root"
@@ -115,10 +118,34 @@ in_root bash -c '
   echo "the app ran for 15 s and ended cleanly; its settings and log file were written"
 ' || fail
 
+begin "the Debian package: apt install ./vocarix-companion_*.deb into a second fresh root"
+in_root bash -c 'cd /root/vocarix && rm -rf /root/deb && cpack -G DEB -B /root/deb --config build/CPackConfig.cmake >/dev/null' || fail
+deb=$(ls "$root"/root/deb/vocarix-companion_*.deb) || fail
+package_root=$root-package
+mmdebstrap --variant=minbase bookworm "$package_root" "${mirror[@]}" || fail
+cp "$deb" "$package_root/tmp/"
+in_given_root "$package_root" bash -c '
+  set -e
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q >/dev/null
+  apt-get install -y -q /tmp/vocarix-companion_*.deb >/tmp/apt.out 2>&1 || { tail -n 30 /tmp/apt.out; exit 1; }
+  entry=/usr/share/applications/org.vocarix.Companion.desktop
+  [[ -f $entry ]] || { echo "no menu entry $entry"; exit 1; }
+  command=$(sed -n "s/^Exec=//p" "$entry")
+  echo "menu entry $entry starts: $command"
+  export QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=/tmp/package-app-data
+  status=0
+  timeout --preserve-status -s TERM 8 unshare --net $command >/tmp/package-app.out 2>&1 || status=$?
+  tail -n 5 /tmp/package-app.out
+  [[ $status -eq 0 ]] || { echo "the installed app ended with exit code $status"; exit 1; }
+  [[ -s $XDG_DATA_HOME/Vocarix/VocarixCompanion/Settings.json ]] || { echo "the installed app wrote no settings"; exit 1; }
+  echo "the installed app started from its menu entry and ended cleanly"
+' || fail
+
 echo
 echo "fresh-machine-check: PASSED for commit $commit"
 if $keep; then
-  echo "fresh-machine-check: the root is kept in $root"
+  echo "fresh-machine-check: the roots are kept in $root and $package_root"
 else
-  rm -rf --one-file-system "$root"
+  rm -rf --one-file-system "$root" "$package_root"
 fi
