@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ protected:
     void SetCommandLine(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "/usr/bin/vocarix-companion");
         Engine::SetCommandLine(std::move(arguments));
+    }
+    // The main screen discovers the game by broadcasting: tests that load it run only inside a
+    // private network (tools/in-isolated-net.sh sets VOCARIX_ISOLATED_NET=1).
+    static bool IsInIsolatedNetwork() {
+        const char* isolated = std::getenv("VOCARIX_ISOLATED_NET");
+        return isolated != nullptr && std::string(isolated) == "1";
     }
     std::filesystem::path DataPath(const std::string& name) const {
         return std::filesystem::path(dataFolder.path().toStdString()) / name;

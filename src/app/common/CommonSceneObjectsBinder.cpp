@@ -6,6 +6,7 @@
 #include "app/settings/Settings.h"
 #include "app/settings/SettingsManager.h"
 #include "core/settings/ISettings.h"
+#include "engine/i18n/TranslationManager.h"
 #include "engine/ui/LayoutDocument.h"
 
 namespace vocarix {
@@ -15,6 +16,8 @@ std::vector<Binding> CommonSceneObjectsBinder::GetBindings() {
     bindings.push_back(Binding::Of(ApplicationManager::Instance()));
     bindings.push_back(Binding::Of(SettingsManager::Instance()));
     bindings.push_back(Binding::Of(ClientSideConnectRequestManager::Instance()));
+    // The app's manager under the facility's manager class.
+    bindings.push_back(Binding::Of(TranslationManager::Instance()));
     bindings.push_back(Binding::Of(GetLayoutDocument()));
     Settings& settings = SettingsManager::GetSettings();
     bindings.push_back(Binding::Of(&settings));

@@ -8,6 +8,8 @@
 #include "app/common/CommonSceneObjectsBinder.h"
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/common/VocarixSceneInjectionManager.h"
+#include "app/i18n/ApplyTranslationsOnSceneInjectionFinished.h"
+#include "app/i18n/VocarixTranslationManager.h"
 #include "app/network/ClientSideConnectRequestManager.h"
 #include "app/network/ClientSideMicDataSender.h"
 #include "app/scenes/MicProfileFollower.h"
@@ -29,6 +31,7 @@ std::vector<std::unique_ptr<SceneObject>> MainScreen::Create() {
     SceneObject& kept = add("DontDestroyOnLoadManager", DontDestroyOnLoadManager::Tag);
     kept.AddComponent<DontDestroyOnLoadManager>();
     kept.AddChild("ClientSideConnectRequestManager").AddComponent<ClientSideConnectRequestManager>();
+    kept.AddChild("TranslationManager").AddComponent<VocarixTranslationManager>();
 
     add("ApplicationManager", ApplicationManager::Tag).AddComponent<ApplicationManager>();
     add("SettingsManager", SettingsManager::Tag).AddComponent<SettingsManager>();
@@ -53,6 +56,7 @@ std::vector<std::unique_ptr<SceneObject>> MainScreen::Create() {
     // Last, so that every duplicate is gone and every kept object adopted before the wiring runs.
     SceneObject& injection = add("SceneInjectionManager", VocarixSceneInjectionManager::Tag);
     injection.AddComponent<CommonSceneObjectsBinder>();
+    injection.AddComponent<ApplyTranslationsOnSceneInjectionFinished>();
     injection.AddComponent<VocarixSceneInjectionManager>();
     return roots;
 }

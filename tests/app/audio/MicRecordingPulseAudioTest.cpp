@@ -106,9 +106,7 @@ class MainScreenRecordingTest : public test::AppRunFixture {
 protected:
     void SetUp() override {
         test::AppRunFixture::SetUp();
-        // The main screen discovers the game by broadcasting: only inside a private network.
-        const char* isolated = std::getenv("VOCARIX_ISOLATED_NET");
-        if (isolated == nullptr || std::string(isolated) != "1") {
+        if (!IsInIsolatedNetwork()) {
             GTEST_SKIP() << "run inside tools/in-isolated-net.sh (the main screen broadcasts)";
         }
         try {
