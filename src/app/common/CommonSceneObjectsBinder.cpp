@@ -7,6 +7,7 @@
 #include "app/settings/SettingsManager.h"
 #include "core/settings/ISettings.h"
 #include "engine/i18n/TranslationManager.h"
+#include "engine/input/InputManager.h"
 #include "engine/ui/LayoutDocument.h"
 
 namespace vocarix {
@@ -16,6 +17,7 @@ std::vector<Binding> CommonSceneObjectsBinder::GetBindings() {
     bindings.push_back(Binding::Of(ApplicationManager::Instance()));
     bindings.push_back(Binding::Of(SettingsManager::Instance()));
     bindings.push_back(Binding::Of(ClientSideConnectRequestManager::Instance()));
+    bindings.push_back(Binding::Of(&InputManager::Instance()));
     // The app's manager under the facility's manager class.
     bindings.push_back(Binding::Of(TranslationManager::Instance()));
     bindings.push_back(Binding::Of(GetLayoutDocument()));

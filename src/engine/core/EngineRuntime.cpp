@@ -9,6 +9,7 @@
 #include "core/util/FrameClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/input/InputManager.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/scene/SceneManager.h"
 
@@ -32,6 +33,7 @@ EngineRuntime::EngineRuntime(QApplication& application, QWidget& mainWindow)
     QuitSignals::Install([this] { RequestQuit(0); });
     Engine::SetMainWindow(&mainWindow);
     MainThreadDispatcher::SetMainThread(std::this_thread::get_id());
+    InputManager::Instance();  // watches the input events from the start
 }
 
 EngineRuntime::~EngineRuntime() {

@@ -1,6 +1,8 @@
 #pragma once
 
-// Names of the input actions; each constant is the action name with "/" replaced by "_".
+// Names of the input actions of the input-action facility (InputManager); each constant is the
+// action name with "/" replaced by "_". Part of the app's name tables (app/R/R.h); kept here so
+// that the engine and the controls below the app name the same actions.
 
 #include <array>
 #include <string_view>
