@@ -23,6 +23,10 @@ packages=(
   # the desktop installation and its Debian package: icons rendered from SVG, package dependencies
   # found by dpkg-shlibdeps, the desktop entry and AppStream metainfo validated by the tests
   librsvg2-bin dpkg-dev desktop-file-utils appstream
+  # the icon font of the screen controls (font and codepoint map)
+  fonts-material-design-icons-iconfont
+  # screenshots of the control gallery in a real X server
+  xvfb
   # readable screenshots offscreen
   fonts-dejavu-core
 )

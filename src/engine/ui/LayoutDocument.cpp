@@ -8,11 +8,16 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/CustomElements.h"
 
 namespace vocarix {
 
 LayoutDocument::LayoutDocument(std::string layoutPath, std::string styleSheetPath)
-    : layoutPath(std::move(layoutPath)), styleSheetPath(std::move(styleSheetPath)) {}
+    : LayoutDocument(std::move(layoutPath),
+                     styleSheetPath.empty() ? std::vector<std::string>{} : std::vector<std::string>{styleSheetPath}) {}
+
+LayoutDocument::LayoutDocument(std::string layoutPath, std::vector<std::string> styleSheetPaths)
+    : layoutPath(std::move(layoutPath)), styleSheetPaths(std::move(styleSheetPaths)) {}
 
 LayoutDocument::~LayoutDocument() {
     if (ownsRootElement && rootElement != nullptr && rootElement->parent() == nullptr) {
@@ -57,13 +62,23 @@ std::unique_ptr<QWidget> LayoutDocument::LoadLayout(const std::string& path, QWi
     if (!widget) {
         throw std::runtime_error("Cannot load layout document '" + path + "': " + loader.errorString().toStdString());
     }
+    CustomElements::Build(*widget);
     return widget;
+}
+
+std::string LayoutDocument::ReadStyleSheets(const std::vector<std::string>& paths) {
+    std::string joined;
+    for (const std::string& path : paths) {
+        joined += ReadTextFile(path);
+        joined += "\n";
+    }
+    return joined;
 }
 
 void LayoutDocument::Load() {
     std::unique_ptr<QWidget> loaded = LoadLayout(layoutPath);
-    if (!styleSheetPath.empty()) {
-        loaded->setStyleSheet(QString::fromStdString(ReadTextFile(styleSheetPath)));
+    if (!styleSheetPaths.empty()) {
+        loaded->setStyleSheet(QString::fromStdString(ReadStyleSheets(styleSheetPaths)));
     }
     rootElement = loaded.release();
     ownsRootElement = true;
