@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "engine/ui/ElementEvents.h"
+
 namespace vocarix {
 
 namespace {
@@ -26,10 +28,37 @@ int ToPixels(double value) {
     return static_cast<int>(std::lround(value));
 }
 
+// Keeps an element with a right or bottom offset in place when its parent or itself changes size.
+// A child object of the element: it ends with it.
+class OffsetFollower : public QObject {
+public:
+    explicit OffsetFollower(QWidget& element) : QObject(&element) {
+        setObjectName("vocarixOffsetFollower");
+        if (QWidget* parent = element.parentWidget()) {
+            parentGeometry = ElementEvents::RegisterGeometryChangedCallback(
+                *parent, [&element] { ElementStyle::ApplyOffsets(element); });
+        }
+        ownGeometry = ElementEvents::RegisterGeometryChangedCallback(
+            element, [&element] { ElementStyle::ApplyOffsets(element); });
+    }
+
+private:
+    Subscription parentGeometry;
+    Subscription ownGeometry;
+};
+
+void FollowParentIfAnchoredAtFarEdge(QWidget& element) {
+    const bool anchored = element.property("styleRight").isValid() || element.property("styleBottom").isValid();
+    if (anchored && element.findChild<OffsetFollower*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+        new OffsetFollower(element);
+    }
+}
+
 }  // namespace
 
 void ElementStyle::SetOffset(QWidget& element, EElementOffset offset, std::optional<double> pixels) {
     element.setProperty(PropertyName(offset), pixels.has_value() ? QVariant(*pixels) : QVariant());
+    FollowParentIfAnchoredAtFarEdge(element);
     ApplyOffsets(element);
 }
 

@@ -19,6 +19,9 @@ LayoutDocument::LayoutDocument(std::string layoutPath, std::string styleSheetPat
 LayoutDocument::LayoutDocument(std::string layoutPath, std::vector<std::string> styleSheetPaths)
     : layoutPath(std::move(layoutPath)), styleSheetPaths(std::move(styleSheetPaths)) {}
 
+LayoutDocument::LayoutDocument(std::unique_ptr<QWidget> builtRootElement, std::vector<std::string> styleSheetPaths)
+    : styleSheetPaths(std::move(styleSheetPaths)), builtRootElement(std::move(builtRootElement)) {}
+
 LayoutDocument::~LayoutDocument() {
     if (ownsRootElement && rootElement != nullptr && rootElement->parent() == nullptr) {
         delete rootElement;
@@ -76,7 +79,9 @@ std::string LayoutDocument::ReadStyleSheets(const std::vector<std::string>& path
 }
 
 void LayoutDocument::Load() {
-    std::unique_ptr<QWidget> loaded = LoadLayout(layoutPath);
+    std::unique_ptr<QWidget> loaded = builtRootElement ? std::move(builtRootElement) : LoadLayout(layoutPath);
+    // Built once per element: a loaded layout's elements are built already.
+    CustomElements::Build(*loaded);
     if (!styleSheetPaths.empty()) {
         loaded->setStyleSheet(QString::fromStdString(ReadStyleSheets(styleSheetPaths)));
     }

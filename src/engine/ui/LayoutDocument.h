@@ -22,6 +22,8 @@ public:
     LayoutDocument(std::string layoutPath, std::string styleSheetPath);
     // Style sheets are joined in this order; later rules of the same weight win.
     LayoutDocument(std::string layoutPath, std::vector<std::string> styleSheetPaths);
+    // A layout built in code (a test bench, the control gallery), styled like a loaded one.
+    LayoutDocument(std::unique_ptr<QWidget> builtRootElement, std::vector<std::string> styleSheetPaths);
     ~LayoutDocument() override;
 
     void Awake() override;
@@ -49,6 +51,7 @@ private:
     std::vector<std::string> styleSheetPaths;
     PanelSettings panelSettings;
     QWidget* rootElement = nullptr;
+    std::unique_ptr<QWidget> builtRootElement;
     bool ownsRootElement = false;
 };
 

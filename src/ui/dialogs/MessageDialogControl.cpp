@@ -16,7 +16,7 @@ void MessageDialogControl::Inject(Injector& injector) {
     dialogMessageContainer = &injector.GetElement<QWidget>("dialogMessageContainer");
     dialogButtonContainer = &injector.GetElement<QWidget>("dialogButtonContainer");
     dialogTitleImage = &injector.GetElement<QWidget>("dialogTitleImage");
-    this->injector = &injector;
+    this->injector = injector.shared_from_this();
 }
 
 void MessageDialogControl::OnInjectionFinished() {

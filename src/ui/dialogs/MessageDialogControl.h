@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <functional>
 #include <string>
 
@@ -37,7 +38,7 @@ private:
     QWidget* dialogMessageContainer = nullptr;
     QWidget* dialogButtonContainer = nullptr;
     QWidget* dialogTitleImage = nullptr;
-    Injector* injector = nullptr;
+    std::shared_ptr<Injector> injector;
     CompositeSubscription subscriptions;
 };
 
