@@ -10,6 +10,7 @@
 #include "core/logging/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineRuntime.h"
+#include "ui/UiToolkit.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     // Before the first screen: the settings store forgets any earlier state, the logger starts.
     vocarix::SettingsManager::StaticInit();
     vocarix::Log::StaticInit(vocarix::Engine::GetPersistentDataPath(), vocarix::AppInfo::ProductName);
+
+    // Custom layout elements (item pickers, icon labels) and icon fonts, before the first layout loads.
+    vocarix::UiToolkit::Initialize();
 
     QWidget mainWindow;
     mainWindow.setWindowTitle(QString::fromUtf8(vocarix::AppInfo::DisplayName));

@@ -17,6 +17,7 @@
 #include "app/settings/SettingsManager.h"
 #include "engine/audio/QtMicrophone.h"
 #include "engine/ui/LayoutDocument.h"
+#include "ui/UiToolkit.h"
 
 namespace vocarix {
 
@@ -37,7 +38,8 @@ std::vector<std::unique_ptr<SceneObject>> MainScreen::Create() {
     add("SettingsManager", SettingsManager::Tag).AddComponent<SettingsManager>();
 
     SceneObject& layout = add("UIDocument", CommonSceneObjectsBinder::LayoutDocumentTag);
-    layout.AddComponent<LayoutDocument>(LayoutPath, StyleSheetPath);
+    layout.AddComponent<LayoutDocument>(LayoutPath,
+                                        std::vector<std::string>{UiToolkit::ThemeStyleSheetPath, StyleSheetPath});
     layout.AddComponent<SettingsLoadProblemNotice>();
 
     // The microphone: its capture, the recorder with its monitoring output and continuous pitch

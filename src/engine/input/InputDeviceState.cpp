@@ -21,6 +21,8 @@ struct State {
     bool pointerSeen = false;
 };
 
+Qt::KeyboardModifiers ModifiersFromKeysImpl(const std::set<int>& keys);
+
 State& GetState() {
     static State state;
     return state;
@@ -29,81 +31,88 @@ State& GetState() {
 class InputDeviceFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        State& state = GetState();
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease: {
-                auto* key = static_cast<QKeyEvent*>(event);
-                if (event->type() == QEvent::KeyPress) {
-                    state.pressedKeys.insert(key->key());
-                } else if (!key->isAutoRepeat()) {
-                    state.pressedKeys.erase(key->key());
-                }
-                state.modifiers = ModifiersFromKeys(state.pressedKeys) | key->modifiers();
-                if (event->type() == QEvent::KeyRelease) {
-                    state.modifiers = ModifiersFromKeys(state.pressedKeys);
-                }
-                break;
-            }
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseMove: {
-                if (!watched->isWidgetType() && !watched->isWindowType()) {
-                    break;
-                }
-                auto* mouse = static_cast<QMouseEvent*>(event);
-                state.mouseButtons = mouse->buttons();
-                state.modifiers = ModifiersFromKeys(state.pressedKeys) | mouse->modifiers();
-                state.pointerGlobalPosition = mouse->globalPosition();
-                state.pointerSeen = true;
-                break;
-            }
-            case QEvent::TouchBegin:
-            case QEvent::TouchUpdate:
-            case QEvent::TouchEnd:
-            case QEvent::TouchCancel: {
-                auto* touch = static_cast<QTouchEvent*>(event);
-                for (const QEventPoint& point : touch->points()) {
-                    if (point.state() == QEventPoint::Released || event->type() == QEvent::TouchCancel) {
-                        state.activeTouches.erase(point.id());
-                    } else {
-                        state.activeTouches.insert(point.id());
-                    }
-                }
-                if (event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel) {
-                    state.activeTouches.clear();
-                }
-                break;
-            }
-            case QEvent::ApplicationDeactivate:
-                // Releases that happen elsewhere never reach us.
-                state.pressedKeys.clear();
-                state.modifiers = Qt::NoModifier;
-                state.mouseButtons = Qt::NoButton;
-                state.activeTouches.clear();
-                break;
-            default:
-                break;
-        }
+        InputDeviceState::Observe(watched, event);
         return false;
     }
-
-private:
-    static Qt::KeyboardModifiers ModifiersFromKeys(const std::set<int>& keys) {
-        Qt::KeyboardModifiers modifiers;
-        if (keys.count(Qt::Key_Shift) > 0) {
-            modifiers |= Qt::ShiftModifier;
-        }
-        if (keys.count(Qt::Key_Control) > 0) {
-            modifiers |= Qt::ControlModifier;
-        }
-        if (keys.count(Qt::Key_Alt) > 0 || keys.count(Qt::Key_AltGr) > 0) {
-            modifiers |= Qt::AltModifier;
-        }
-        return modifiers;
-    }
 };
+
+}  // namespace
+
+void InputDeviceState::Observe(QObject* watched, QEvent* event) {
+    State& state = GetState();
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (event->type() == QEvent::KeyPress) {
+                state.pressedKeys.insert(key->key());
+            } else if (!key->isAutoRepeat()) {
+                state.pressedKeys.erase(key->key());
+            }
+            state.modifiers = ModifiersFromKeysImpl(state.pressedKeys) | key->modifiers();
+            if (event->type() == QEvent::KeyRelease) {
+                state.modifiers = ModifiersFromKeysImpl(state.pressedKeys);
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
+            if (!watched->isWidgetType() && !watched->isWindowType()) {
+                break;
+            }
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            state.mouseButtons = mouse->buttons();
+            state.modifiers = ModifiersFromKeysImpl(state.pressedKeys) | mouse->modifiers();
+            state.pointerGlobalPosition = mouse->globalPosition();
+            state.pointerSeen = true;
+            break;
+        }
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel: {
+            auto* touch = static_cast<QTouchEvent*>(event);
+            for (const QEventPoint& point : touch->points()) {
+                if (point.state() == QEventPoint::Released || event->type() == QEvent::TouchCancel) {
+                    state.activeTouches.erase(point.id());
+                } else {
+                    state.activeTouches.insert(point.id());
+                }
+            }
+            if (event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel) {
+                state.activeTouches.clear();
+            }
+            break;
+        }
+        case QEvent::ApplicationDeactivate:
+            // Releases that happen elsewhere never reach us.
+            state.pressedKeys.clear();
+            state.modifiers = Qt::NoModifier;
+            state.mouseButtons = Qt::NoButton;
+            state.activeTouches.clear();
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+
+Qt::KeyboardModifiers ModifiersFromKeysImpl(const std::set<int>& keys) {
+    Qt::KeyboardModifiers modifiers;
+    if (keys.count(Qt::Key_Shift) > 0) {
+        modifiers |= Qt::ShiftModifier;
+    }
+    if (keys.count(Qt::Key_Control) > 0) {
+        modifiers |= Qt::ControlModifier;
+    }
+    if (keys.count(Qt::Key_Alt) > 0 || keys.count(Qt::Key_AltGr) > 0) {
+        modifiers |= Qt::AltModifier;
+    }
+    return modifiers;
+}
 
 }  // namespace
 

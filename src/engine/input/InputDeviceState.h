@@ -2,6 +2,9 @@
 
 #include <QPointF>
 
+class QEvent;
+class QObject;
+
 namespace vocarix {
 
 // What the keyboard, the mouse and the touch screen are doing right now, followed from the input
@@ -24,6 +27,10 @@ public:
     static bool HasKeyboard();
     // The pointer's last position in global (desktop) logical coordinates.
     static QPointF GetPointerGlobalPosition();
+
+    // Follows one event (idempotent). Other application-wide filters that read the state while
+    // handling an input event call it first: Qt runs the filter installed last first.
+    static void Observe(QObject* watched, QEvent* event);
 
     // Forgets everything (tests).
     static void Reset();

@@ -1,5 +1,7 @@
 #include "engine/ui/ElementEvents.h"
 
+#include "engine/input/InputDeviceState.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -99,6 +101,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Handlers ask for the pointer and the buttons: the device state must already know this event.
+        InputDeviceState::Observe(watched, event);
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "engine/inject/Injector.h"
@@ -69,13 +71,21 @@ void AccordionItemControl::AddElements(const std::vector<QWidget*>& elements) {
 
 void AccordionItemControl::MeasureContentHeight() {
     ElementStyle::SetHeight(*accordionItemContent, std::nullopt);
+    // Qt may lay the new content out while it is being added, before any handler could hear of it:
+    // the natural height is read from the content's layout once the event loop has run the pending
+    // layout requests.
     QPointer<QWidget> content = accordionItemContent;
     std::weak_ptr<bool> controlAlive = alive;
-    ElementEvents::RegisterGeometryChangedOneShot(*accordionItemContent, [this, content, controlAlive] {
+    QTimer::singleShot(0, accordionItemContent, [this, content, controlAlive] {
         if (content.isNull() || controlAlive.expired()) {
             return;
         }
-        targetContentHeight = static_cast<float>(content->height());
+        QLayout* layout = content->layout();
+        int natural = content->sizeHint().height();
+        if (layout != nullptr && layout->hasHeightForWidth()) {
+            natural = layout->totalHeightForWidth(content->width());
+        }
+        targetContentHeight = static_cast<float>(natural);
         if (!IsContentVisible()) {
             ElementStyle::SetHeight(*content, 0.0);
         }

@@ -32,8 +32,8 @@ public:
     virtual void ShowAccordionContent();
     virtual void HideAccordionContent();
 
-    // Appends to the content; with updateTargetHeight the natural height is measured again at the
-    // content's next geometry change.
+    // Appends to the content; with updateTargetHeight the natural height is measured again once the
+    // event loop has laid the content out.
     void AddElement(QWidget& element, bool updateTargetHeight = true);
     // Measures once, after the last element.
     void AddElements(const std::vector<QWidget*>& elements);

@@ -33,10 +33,6 @@ void ContextMenuControl::OnInjectionFinished() {
             isDrag = false;
             isPointerDown = true;
             pointerDownPosition = event.position;
-            // The open action: a secondary click.
-            if (event.button == 1) {
-                CheckOpenContextMenuFromInputAction(true);
-            }
         },
         EPropagationPhase::TrickleDown));
     disposables.Add(ElementEvents::RegisterPointerCallback(
@@ -50,7 +46,11 @@ void ContextMenuControl::OnInjectionFinished() {
         EPropagationPhase::TrickleDown));
     disposables.Add(ElementEvents::RegisterPointerCallback(
         root, EPointerEventType::Up,
-        [this](const PointerEvent&) {
+        [this](const PointerEvent& event) {
+            // The open action: the release of a secondary click, so that a drag can rule it out.
+            if (event.button == 1) {
+                CheckOpenContextMenuFromInputAction(true);
+            }
             isPointerDown = false;
             isDrag = false;
         },
