@@ -10,6 +10,7 @@
 #include "core/json/JsonConverter.h"
 #include "core/json/JsonException.h"
 #include "core/logging/Console.h"
+#include "core/network/SongListResponseReader.h"
 #include "core/network/dto/ConnectResponseDto.h"
 #include "core/network/dto/LoadedSongsDto.h"
 
@@ -38,5 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadWriteRead<vocarix::ConnectResponseDto>(text);
     ReadWriteRead<vocarix::LoadedSongsDto>(text);
     ReadWriteRead<vocarix::MicProfile>(text);
+    try {
+        (void)vocarix::SongListResponseReader::Read(text);
+    } catch (const vocarix::JsonException&) {
+    }
     return 0;
 }
