@@ -27,6 +27,8 @@ packages=(
   fonts-material-design-icons-iconfont
   # screenshots of the control gallery in a real X server
   xvfb
+  # the screen-sleep inhibitor's test: a private D-Bus session bus
+  dbus-daemon
   # readable screenshots offscreen
   fonts-dejavu-core
 )
