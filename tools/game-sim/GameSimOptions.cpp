@@ -75,6 +75,16 @@ GameSimOptions GameSimOptions::Parse(const std::vector<std::string>& arguments) 
         } else if (option == "--songs") {
             options.SongListFile = value();
             ++i;
+        } else if (option == "--generated-songs") {
+            options.GeneratedSongCount = ParseInt(option, value());
+            if (*options.GeneratedSongCount < 0) {
+                throw std::invalid_argument("Option --generated-songs needs a count of 0 or more");
+            }
+            ++i;
+        } else if (option == "--json") {
+            options.ForceJson = true;
+        } else if (option == "--verbose") {
+            options.Verbose = true;
         } else if (option == "--scan-unfinished") {
             options.IsSongScanFinished = false;
         } else if (option == "--play-on-connect") {
@@ -107,7 +117,8 @@ std::string GameSimOptions::Usage() {
     return R"(vocarix-game-sim: a stand-in for the Vocarix karaoke game on this machine.
 It answers the companion app's connect requests, accepts its message channel, serves
 GET /api/rest/songs and sends song positions, start/stop recording and mic profiles on command.
-Every event is printed as one JSON object per line on stdout; commands are read from stdin.
+Every event is printed on stdout: as plain lines when stdout is a terminal, otherwise (and with
+--json) as one JSON object per line. Commands are read from stdin.
 Run it (and the app) inside an isolated network namespace: tools/in-isolated-net.sh.
 
 Options:
@@ -122,11 +133,14 @@ Options:
   --client-name NAME           answer with this client name instead of the requester's
   --announced-messaging-port N announce this messaging port instead of the real one
   --songs FILE                 song list: a LoadedSongsDto JSON file or "Artist - Title" lines
+  --generated-songs N          serve N made-up songs (try 20000 for a large library)
   --scan-unfinished            report the song scan as not finished
   --play-on-connect BPM GAP MS play a song of this tempo, gap and length for every new client
   --melody FILE                play this melody (tempo, gap, notes) for every new client and
                                score the pitches heard (see tools/melody/leaps.txt)
   --position-interval-ms N     interval of position messages while playing (default 1000)
+  --json                       JSON lines on stdout even at a terminal
+  --verbose                    plain lines also show the app's still-alive checks and the commands
 
 Commands (stdin, one per line; "help" lists them).
 )";

@@ -39,12 +39,19 @@ struct GameSimOptions {
     ConnectResponseMode ResponseMode;
     // A LoadedSongsDto JSON file, or a text file with one "Artist - Title" per line.
     std::optional<std::string> SongListFile;
+    // Set: this many made-up songs instead of the file or the built-in few.
+    std::optional<int> GeneratedSongCount;
     bool IsSongScanFinished = true;
     // Played for every client that connects.
     std::optional<PlayOptions> PlayOnConnect;
     // A melody file (see MelodySongFile): played with its notes for every client that connects, and scored.
     std::optional<std::string> MelodyFile;
     bool ShowHelp = false;
+    // The output format: JSON lines, or plain lines for a person at a terminal (the default when
+    // stdout is a terminal and JSON was not asked for).
+    bool ForceJson = false;
+    // Plain lines also show the app's still-alive checks and the typed commands.
+    bool Verbose = false;
 
     // Throws std::invalid_argument for an unknown option or a bad value.
     static GameSimOptions Parse(const std::vector<std::string>& arguments);

@@ -1,5 +1,7 @@
 #include "SongListSource.h"
 
+#include "GeneratedSongList.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -44,6 +46,10 @@ std::string SongListSource::BuiltInSongListJson(bool isSongScanFinished) {
         {MakeSong("The Placeholders", "Sample Song", "0001"), MakeSong("Vocarix Demo Band", "First Light", "0002"),
          MakeSong("Loopback Choir", "127 Reasons", "0003"), MakeSong("Ünïcödé Singers", "Grüße aus der Ferne", "0004")},
         isSongScanFinished);
+}
+
+std::string SongListSource::GeneratedSongListJson(int songCount, bool isSongScanFinished) {
+    return ToJson(GeneratedSongList::Generate(songCount), isSongScanFinished);
 }
 
 std::string SongListSource::LoadSongListJson(const std::string& path, bool isSongScanFinished) {

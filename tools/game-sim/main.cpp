@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         std::cerr << exception.what() << "\n\n" << GameSimOptions::Usage();
         return 2;
     }
+    SimEventPrinter::SetPlainText(!options.ForceJson && ::isatty(STDOUT_FILENO) == 1, options.Verbose);
     if (options.ShowHelp) {
         std::cout << GameSimOptions::Usage() << "\n" << SimCommandInterpreter::Help() << "\n";
         return 0;
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
     try {
         asio::io_context ioContext;
         const std::string songListJson =
-            options.SongListFile.has_value()
+            options.GeneratedSongCount.has_value()
+                ? SongListSource::GeneratedSongListJson(*options.GeneratedSongCount, options.IsSongScanFinished)
+            : options.SongListFile.has_value()
                 ? SongListSource::LoadSongListJson(*options.SongListFile, options.IsSongScanFinished)
                 : SongListSource::BuiltInSongListJson(options.IsSongScanFinished);
 
