@@ -23,7 +23,7 @@ if $quick; then exit 0; fi
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCARIX_BUILD_BENCH=OFF \
   "-DVOCARIX_SANITIZE=address;undefined" >/dev/null
-cmake --build build-asan --target vocarix-core-tests vocarix-engine-tests vocarix-app-tests
+cmake --build build-asan --target vocarix-core-tests vocarix-engine-tests vocarix-ui-tests vocarix-app-tests
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   tools/in-isolated-net.sh ctest --test-dir build-asan -L unit --output-on-failure --timeout 600 -j"$jobs"
 
