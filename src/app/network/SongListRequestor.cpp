@@ -4,6 +4,7 @@
 #include "core/json/JsonException.h"
 #include "core/logging/Console.h"
 #include "core/network/SongListResponseReader.h"
+#include "engine/i18n/TranslationManager.h"
 #include "engine/inject/Injector.h"
 #include "engine/network/QtHttpClient.h"
 
@@ -14,10 +15,6 @@ SongListRequestor::SongListRequestor() : SongListRequestor(std::make_unique<QtHt
 SongListRequestor::SongListRequestor(std::unique_ptr<IHttpClient> httpClient) : httpClient(std::move(httpClient)) {}
 
 SongListRequestor::~SongListRequestor() = default;
-
-void SongListRequestor::Inject(Injector& injector) {
-    AbstractHttpRequestor::Inject(injector);
-}
 
 void SongListRequestor::RequestSongList() {
     if (!serverIPEndPoint.has_value() || httpServerPort == 0) {
@@ -55,7 +52,7 @@ void SongListRequestor::HandleSongListResponse(const HttpResponse& response) {
 }
 
 void SongListRequestor::FireErrorMessageEvent(std::string_view translationKey) {
-    const std::string errorMessage = std::string(translationKey);
+    const std::string errorMessage = TranslationManager::GetTranslation(translationKey);
     Console::LogError(errorMessage);
     songListEventStream.OnNext(SongListEvent{errorMessage, nullptr});
 }

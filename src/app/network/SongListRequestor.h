@@ -26,10 +26,8 @@ public:
     explicit SongListRequestor(std::unique_ptr<IHttpClient> httpClient);
     ~SongListRequestor() override;
 
-    void Inject(Injector& injector) override;
-
     // Starts one request. Without a successful connection so far it publishes the not-connected
-    // error at once and sends nothing.
+    // error at once and sends nothing. Error texts are translated into the current language.
     void RequestSongList();
 
     Subject<SongListEvent>& SongListEventStream() { return songListEventStream; }

@@ -10,6 +10,7 @@
 
 #include "app/R/Messages.h"
 #include "app/network/ClientSideConnectRequestManager.h"
+#include "engine/i18n/TranslationManager.h"
 #include "engine/inject/Injector.h"
 #include "engine/network/QtHttpClient.h"
 #include "support/ConsoleLogRecorder.h"
@@ -61,9 +62,10 @@ protected:
         return events.size() > before ? events.back() : none;
     }
 
-    static std::string Text(std::string_view key) { return std::string(key); }
+    static std::string Text(std::string_view key) { return TranslationManager::GetTranslation(key); }
 
     ConsoleLogRecorder log;
+    TranslationManager translationManager;
     LocalHttpServer server;
     ClientSideConnectRequestManager connectRequestManager;
     std::unique_ptr<SceneObject> object;
@@ -82,7 +84,7 @@ TEST_F(SongListRequestorTest, BeforeAnySuccessfulConnectionItReportsNotConnected
     requestor->RequestSongList();
 
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].ErrorMessage, Text(R::Messages::companionApp_songList_error_notConnected));
+    EXPECT_EQ(events[0].ErrorMessage, "Connect to the game to see its songs.");
     EXPECT_EQ(events[0].LoadedSongsDto, nullptr);
     EXPECT_TRUE(log.Contains(EConsoleLogType::Error, Text(R::Messages::companionApp_songList_error_notConnected)));
     EXPECT_TRUE(server.RequestedPaths().empty());
