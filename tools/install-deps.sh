@@ -29,6 +29,8 @@ packages=(
   xvfb
   # the screen-sleep inhibitor's test: a private D-Bus session bus
   dbus-daemon
+  # the accuracy corpus of real timbres (bench/timbre_accuracy_report): MIDI rendered with General MIDI voices
+  fluidsynth fluid-soundfont-gm
   # readable screenshots offscreen
   fonts-dejavu-core
 )

@@ -110,9 +110,9 @@ have arrived, the newest of them (at most 2048). One line per analysis; timeMs i
 file of the newest sample at the analysis.
 
 With --beats the file is taken as a recording that starts at song position 0 and is analysed as the
-beat pitch sender does: each frame, every beat up to the one the newest sample belongs to (song
-position minus the delay) is analysed once, with AnalyzeBeat over the one-second buffer and one
-detector for the whole file. One line per beat.
+beat pitch sender does: each frame, every beat sung completely by the newest sample (song position
+minus the delay) is analysed once, with AnalyzeBeat over the one-second buffer and one detector for
+the whole file. One line per beat.
 
 Options:
   --algorithm dywa|camd     the detector (default dywa)

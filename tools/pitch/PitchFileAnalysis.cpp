@@ -9,6 +9,7 @@
 #include "core/util/NumberUtils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vocarix {
 
@@ -66,11 +67,15 @@ void PitchFileAnalysis::RunContinuous(const TimedPitchReceiver& receiver) {
 }
 
 void PitchFileAnalysis::RunBeats(const BeatPitchReceiver& receiver) {
+    const std::unique_ptr<IAudioSamplesAnalyzer> analyzer =
+        AbstractMicPitchTracker::CreateAudioSamplesAnalyzer(commandLine.algorithm, sampleRateHz);
+    RunBeats(receiver, *analyzer);
+}
+
+void PitchFileAnalysis::RunBeats(const BeatPitchReceiver& receiver, IAudioSamplesAnalyzer& analyzer) {
     SongMeta songMeta;
     songMeta.SetBpm(static_cast<float>(commandLine.beats->bpm));
     songMeta.SetGap(static_cast<float>(commandLine.beats->gapInMillis));
-    const std::unique_ptr<IAudioSamplesAnalyzer> analyzer =
-        AbstractMicPitchTracker::CreateAudioSamplesAnalyzer(commandLine.algorithm, sampleRateHz);
 
     // Recording starts with the song: no beat before song position 0 is analysed.
     int lastAnalyzedBeat = NumberUtils::TruncateToInt(BpmUtils::MillisecondInSongToBeat(songMeta, 0));
@@ -79,8 +84,13 @@ void PitchFileAnalysis::RunBeats(const BeatPitchReceiver& receiver) {
         const std::int64_t fedSampleCount = std::min<std::int64_t>(position + chunkSampleCount, total);
         FillBuffer(fedSampleCount);
         const double positionInSongInMillis = static_cast<double>(fedSampleCount) * 1000.0 / sampleRateHz;
-        const int currentBeat = NumberUtils::TruncateToInt(
-            BpmUtils::MillisecondInSongToBeat(songMeta, positionInSongInMillis - commandLine.delayInMillis));
+        // The newest beat sung completely, as the app's beat pitch sender takes it: the one before the
+        // beat in progress (floored, so that at beat -0.5 beat -2 is complete). The beat in progress has
+        // only its first samples in the buffer; analysed now, it would get the previous beat's samples.
+        const int currentBeat =
+            NumberUtils::TruncateToInt(std::floor(BpmUtils::MillisecondInSongToBeat(
+                                           songMeta, positionInSongInMillis - commandLine.delayInMillis)) -
+                                       1.0);
         if (lastAnalyzedBeat >= currentBeat || currentBeat < LowestAnalysedBeat) {
             continue;
         }
@@ -88,7 +98,7 @@ void PitchFileAnalysis::RunBeats(const BeatPitchReceiver& receiver) {
         for (int beat = firstBeat; beat <= currentBeat; ++beat) {
             const std::optional<PitchEvent> result = AbstractAudioSamplesAnalyzer::AnalyzeBeat(
                 songMeta, beat, positionInSongInMillis, sampleRateHz, commandLine.delayInMillis,
-                amplificationMultiplier, commandLine.noiseSuppressionPercent, buffer, *analyzer);
+                amplificationMultiplier, commandLine.noiseSuppressionPercent, buffer, analyzer);
             receiver(beat, result ? result->MidiNote() : -1);
         }
         lastAnalyzedBeat = currentBeat;

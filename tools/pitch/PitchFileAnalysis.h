@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PitchCommandLine.h"
+#include "core/audio/IAudioSamplesAnalyzer.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,8 +21,10 @@ public:
 
     // The continuous tracker: one result per analysis.
     void RunContinuous(const TimedPitchReceiver& receiver);
-    // The beat pitch sender: one result per beat.
+    // The beat pitch sender: one result per beat, with the detector the command line chooses.
     void RunBeats(const BeatPitchReceiver& receiver);
+    // The same with a detector of the caller's (its history carries over from earlier calls).
+    void RunBeats(const BeatPitchReceiver& receiver, IAudioSamplesAnalyzer& analyzer);
 
 private:
     // The newest second of the file up to (excluding) sample fedSampleCount; zeros before the start.

@@ -131,17 +131,17 @@ TEST_F(VocarixPitchToolTest, BeatsFollowTheMelody) {
     for (const std::string& line : run.lines) {
         noteOfBeat[Member(line, "beat")] = Member(line, "midiNote");
     }
-    // Beats 1 to 20: a beat is analysed once the newest sample belongs to it, and beat 20 begins with
-    // the last sample of the file.
-    ASSERT_EQ(noteOfBeat.size(), 20u);
+    // Beats 1 to 19: a beat is analysed once it has been sung completely, and beat 19 ends with the
+    // last sample of the file.
+    ASSERT_EQ(noteOfBeat.size(), 19u);
     EXPECT_EQ(noteOfBeat.begin()->first, 1);
-    for (long long beat = 2; beat <= 8; ++beat) {
+    for (long long beat = 1; beat <= 9; ++beat) {
         EXPECT_EQ(noteOfBeat[beat], 69) << beat;
     }
-    // A beat is analysed while it is being sung, from the newest samples: beat 11 is the first one
-    // whose stretch holds E4. The detector refuses the leap once and takes it at the next beat.
-    EXPECT_EQ(noteOfBeat[11], 69);
-    for (long long beat = 12; beat <= 20; ++beat) {
+    // Beat 10 is the first whose stretch holds E4. The detector refuses the leap once and takes it at
+    // the next beat.
+    EXPECT_EQ(noteOfBeat[10], 69);
+    for (long long beat = 11; beat <= 19; ++beat) {
         EXPECT_EQ(noteOfBeat[beat], 64) << beat;
     }
 }
@@ -154,8 +154,9 @@ TEST_F(VocarixPitchToolTest, DelayGapAlgorithmAndTextOutput) {
     ASSERT_FALSE(run.lines.empty());
     // Beat 0 lies at 200 ms; recording starts at song position 0, i.e. at beat -2.
     EXPECT_EQ(run.lines.front().rfind("beat -1: ", 0), 0u) << run.lines.front();
-    // The last sample lies at song position 1000 ms, minus the delay 900 ms: beat 7.
-    EXPECT_EQ(run.lines.back(), "beat 7: 60 C4");
+    // The last sample lies at song position 1000 ms, minus the delay 900 ms: beat 7 is in progress
+    // and beat 6 the last one sung completely.
+    EXPECT_EQ(run.lines.back(), "beat 6: 60 C4");
 }
 
 TEST_F(VocarixPitchToolTest, AmplificationAndNoiseSuppressionAsInAMicProfile) {

@@ -1,0 +1,412 @@
+// Per-beat accuracy of the pitch detectors on real timbres: the corpus of General MIDI voice patches
+// rendered with FluidSynth (see corpus/TimbreCorpus.h), made on first use. Every file is analysed as
+// the beat pitch sender does (a one-second buffer refilled 60 times a second, every completed beat
+// analysed once with AnalyzeBeat, one detector per file, noise gate 5 %), and on each beat's stretch
+// DYWA, CAMD, aubio YIN and aubio YIN-FFT are run side by side. The truth is the MIDI file's notes.
+//
+// A beat counts when one note sounds through the whole beat; its first and last beat are reported
+// apart from the inner ones. Misses are octave low or high (the right pitch class in another
+// octave), other, or no pitch. "held off" counts the notes of four beats or more that were reported
+// an octave or more off for more than one beat.
+//
+// Usage: timbre_accuracy_report [--corpus DIR] [--soundfont FILE] [--jobs N] [--remake]
+//                               [--only TEXT] [--summary] [--beats]
+#include "PitchCommandLine.h"
+#include "PitchFileAnalysis.h"
+#include "WavReader.h"
+#include "core/audio/CamdAudioSamplesAnalyzer.h"
+#include "core/audio/DywaAudioSamplesAnalyzer.h"
+#include "core/audio/MicPitchTracker.h"
+#include "corpus/AubioPitchDetector.h"
+#include "corpus/MidiFile.h"
+#include "corpus/TimbreCorpus.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace vocarix;
+using namespace vocarix::corpus;
+
+constexpr int DetectorCount = 4;
+const char* const DetectorNames[DetectorCount] = {"DYWA", "CAMD", "aubio YIN", "aubio YIN-FFT"};
+constexpr int NoiseSuppressionPercent = 5;
+constexpr int SustainedNoteBeats = 4;
+
+// The four detectors on the stretch the beat pitch sender hands to one of them; answers DYWA's note.
+class SideBySideDetectors : public IAudioSamplesAnalyzer {
+public:
+    explicit SideBySideDetectors(int sampleRateHz)
+        : dywa(sampleRateHz, 2048), camd(sampleRateHz, 2048), yin("yin", sampleRateHz), yinFft("yinfft", sampleRateHz) {
+        // The analyses must not see each other's changes to the buffer.
+        dywa.SetModifySamplesInPlace(false);
+        camd.SetModifySamplesInPlace(false);
+        // As the continuous tracker sets it in every frame, the only place CAMD is used.
+        camd.SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+    }
+
+    bool ModifySamplesInPlace() const override { return false; }
+    void SetModifySamplesInPlace(bool) override {}
+
+    std::optional<PitchEvent> ProcessAudioSamples(std::span<float> buffer, int start, int end, int amplification,
+                                                  int noiseSuppression) override {
+        auto note = [](const std::optional<PitchEvent>& event) { return event ? event->MidiNote() : -1; };
+        auto aubioNote = [&](float frequency) { return frequency > 0 ? dywa.GetMidiNoteForFrequency(frequency) : -1; };
+        const std::optional<PitchEvent> dywaResult =
+            dywa.ProcessAudioSamples(buffer, start, end, amplification, noiseSuppression);
+        lastResults[0] = note(dywaResult);
+        lastResults[1] = note(camd.ProcessAudioSamples(buffer, start, end, amplification, noiseSuppression));
+        lastResults[2] = aubioNote(yin.Analyze(buffer, start, end, noiseSuppression));
+        lastResults[3] = aubioNote(yinFft.Analyze(buffer, start, end, noiseSuppression));
+        return dywaResult;
+    }
+
+    std::array<int, DetectorCount> lastResults{};
+
+private:
+    DywaAudioSamplesAnalyzer dywa;
+    CamdAudioSamplesAnalyzer camd;
+    AubioPitchDetector yin;
+    AubioPitchDetector yinFft;
+};
+
+enum class EBeatInNote { First, Inner, Last };
+
+struct BeatTruth {
+    int midiNote = -1;  // −1: no single note sounds through the beat
+    int noteIndex = -1;
+    EBeatInNote place = EBeatInNote::Inner;
+};
+
+struct NoteOnBeats {
+    int midiNote;
+    int startBeat;
+    int endBeat;  // exclusive
+};
+
+std::vector<NoteOnBeats> NotesOnBeats(const MidiFileContent& truth) {
+    const double millisPerBeat = 60000.0 / (4 * truth.quarterNotesPerMinute);
+    std::vector<NoteOnBeats> notes;
+    for (const TimedMidiNote& note : truth.notes) {
+        // Legato notes overlap by a few milliseconds: the beat grid is what counts.
+        notes.push_back({note.midiNote, static_cast<int>(std::lround(note.startInMillis / millisPerBeat)),
+                         static_cast<int>(std::lround(note.endInMillis / millisPerBeat))});
+    }
+    return notes;
+}
+
+BeatTruth TruthOfBeat(const std::vector<NoteOnBeats>& notes, int beat) {
+    BeatTruth truth;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const NoteOnBeats& note = notes[i];
+        if (note.startBeat <= beat && beat < note.endBeat) {
+            truth.midiNote = note.midiNote;
+            truth.noteIndex = static_cast<int>(i);
+            truth.place = beat == note.startBeat     ? EBeatInNote::First
+                          : beat == note.endBeat - 1 ? EBeatInNote::Last
+                                                     : EBeatInNote::Inner;
+        }
+    }
+    return truth;
+}
+
+struct Tally {
+    int beats = 0;
+    int right = 0;
+    std::array<int, 3> beatsByPlace{};
+    std::array<int, 3> rightByPlace{};
+    int octaveLow = 0;
+    int octaveHigh = 0;
+    int other = 0;
+    int noPitch = 0;
+    int sustainedNotes = 0;
+    int notesHeldOff = 0;  // sustained notes an octave or more off for more than one beat
+
+    void Add(const Tally& other_) {
+        beats += other_.beats;
+        right += other_.right;
+        for (std::size_t i = 0; i < 3; ++i) {
+            beatsByPlace[i] += other_.beatsByPlace[i];
+            rightByPlace[i] += other_.rightByPlace[i];
+        }
+        octaveLow += other_.octaveLow;
+        octaveHigh += other_.octaveHigh;
+        other += other_.other;
+        noPitch += other_.noPitch;
+        sustainedNotes += other_.sustainedNotes;
+        notesHeldOff += other_.notesHeldOff;
+    }
+};
+
+struct BeatResult {
+    int beat;
+    BeatTruth truth;
+    std::array<int, DetectorCount> results;
+};
+
+struct FileReport {
+    CorpusFile file;
+    std::array<Tally, DetectorCount> tallies{};
+    std::vector<BeatResult> beats;
+    std::string error;
+};
+
+double Percent(int part, int whole) {
+    return whole > 0 ? 100.0 * part / whole : 0;
+}
+
+FileReport AnalyseFile(const CorpusFile& file) {
+    FileReport report;
+    report.file = file;
+    const MidiFileContent truth = MidiFileReader::ReadFile(file.midiPath);
+    const WavAudio audio = WavReader::ReadFile(file.wavPath);
+    const std::vector<NoteOnBeats> notes = NotesOnBeats(truth);
+
+    PitchCommandLine commandLine;
+    commandLine.beats = PitchCommandLine::Beats{truth.quarterNotesPerMinute, 0};
+    commandLine.noiseSuppressionPercent = NoiseSuppressionPercent;
+    PitchFileAnalysis analysis(commandLine, audio.monoSamples, audio.sampleRateHz);
+    SideBySideDetectors detectors(audio.sampleRateHz);
+    analysis.RunBeats(
+        [&](int beat, int) {
+            report.beats.push_back({beat, TruthOfBeat(notes, beat), detectors.lastResults});
+        },
+        detectors);
+
+    for (int detector = 0; detector < DetectorCount; ++detector) {
+        Tally& tally = report.tallies[static_cast<std::size_t>(detector)];
+        std::map<int, int> beatsOffByNote;
+        for (const BeatResult& beat : report.beats) {
+            if (beat.truth.midiNote < 0) {
+                continue;
+            }
+            const int expected = beat.truth.midiNote;
+            const int result = beat.results[static_cast<std::size_t>(detector)];
+            const auto place = static_cast<std::size_t>(beat.truth.place);
+            ++tally.beats;
+            ++tally.beatsByPlace[place];
+            if (result == expected) {
+                ++tally.right;
+                ++tally.rightByPlace[place];
+            } else if (result < 0) {
+                ++tally.noPitch;
+            } else if ((result - expected) % 12 == 0) {
+                ++(result < expected ? tally.octaveLow : tally.octaveHigh);
+            } else {
+                ++tally.other;
+            }
+            if (result >= 0 && std::abs(result - expected) >= 12) {
+                ++beatsOffByNote[beat.truth.noteIndex];
+            }
+        }
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            if (notes[i].endBeat - notes[i].startBeat >= SustainedNoteBeats) {
+                ++tally.sustainedNotes;
+                tally.notesHeldOff += beatsOffByNote[static_cast<int>(i)] > 1 ? 1 : 0;
+            }
+        }
+    }
+    return report;
+}
+
+void PrintTallyHeader() {
+    std::printf("  %-14s %6s %7s %7s %7s %7s  %7s %8s %6s %8s %9s\n", "detector", "beats", "right", "inner", "first",
+                "last", "oct-low", "oct-high", "other", "no-pitch", "held off");
+}
+
+void PrintTally(const char* name, const Tally& tally) {
+    auto place = [&](EBeatInNote p) {
+        const auto i = static_cast<std::size_t>(p);
+        return Percent(tally.rightByPlace[i], tally.beatsByPlace[i]);
+    };
+    std::printf("  %-14s %6d %6.1f%% %6.1f%% %6.1f%% %6.1f%%  %7d %8d %6d %8d %4d/%-4d\n", name, tally.beats,
+                Percent(tally.right, tally.beats), place(EBeatInNote::Inner), place(EBeatInNote::First),
+                place(EBeatInNote::Last), tally.octaveLow, tally.octaveHigh, tally.other, tally.noPitch,
+                tally.notesHeldOff, tally.sustainedNotes);
+}
+
+struct Options {
+    std::string corpusDirectory;
+    std::string soundFontPath = TimbreCorpus::DefaultSoundFontPath();
+    int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    bool remake = false;
+    bool summaryOnly = false;
+    bool printBeats = false;
+    std::string only;
+};
+
+std::string DefaultCorpusDirectory(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path base = error ? std::filesystem::path(argv0).parent_path() : executable.parent_path();
+    return (base / ".." / "timbre-corpus").lexically_normal().string();
+}
+
+int Usage(const char* message) {
+    std::fprintf(stderr,
+                 "timbre_accuracy_report: %s\n"
+                 "Usage: timbre_accuracy_report [--corpus DIR] [--soundfont FILE] [--jobs N] [--remake]\n"
+                 "                              [--only TEXT] [--summary] [--beats]\n",
+                 message);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    options.corpusDirectory = DefaultCorpusDirectory(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::exit(Usage((argument + " is missing its value").c_str()));
+            }
+            return argv[++i];
+        };
+        if (argument == "--corpus") {
+            options.corpusDirectory = value();
+        } else if (argument == "--soundfont") {
+            options.soundFontPath = value();
+        } else if (argument == "--jobs") {
+            options.jobs = std::clamp(std::atoi(value().c_str()), 1, 64);
+        } else if (argument == "--remake") {
+            options.remake = true;
+        } else if (argument == "--only") {
+            options.only = value();
+        } else if (argument == "--summary") {
+            options.summaryOnly = true;
+        } else if (argument == "--beats") {
+            options.printBeats = true;
+        } else {
+            return Usage(("unknown option " + argument).c_str());
+        }
+    }
+
+    const TimbreCorpus corpus(options.corpusDirectory);
+    try {
+        std::fprintf(stderr, "timbre_accuracy_report: corpus in %s\n", options.corpusDirectory.c_str());
+        corpus.Make(options.soundFontPath, options.jobs, options.remake);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "timbre_accuracy_report: cannot make the corpus: %s\n", error.what());
+        return 1;
+    }
+
+    std::vector<CorpusFile> files;
+    for (const CorpusFile& file : corpus.Files()) {
+        if (file.Name().find(options.only) != std::string::npos) {
+            files.push_back(file);
+        }
+    }
+    std::vector<FileReport> reports(files.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < options.jobs; ++w) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < files.size(); i = next++) {
+                try {
+                    reports[i] = AnalyseFile(files[i]);
+                } catch (const std::exception& error) {
+                    reports[i].file = files[i];
+                    reports[i].error = error.what();
+                }
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+
+    std::printf(
+        "Per-beat accuracy on real timbres: beats analysed as the beat pitch sender does, the four detectors\n"
+        "on identical stretches, noise gate %d %%. \"held off\": sustained notes (>= %d beats) reported an\n"
+        "octave or more off for more than one beat / sustained notes.\n",
+        NoiseSuppressionPercent, SustainedNoteBeats);
+
+    int failures = 0;
+    std::array<Tally, DetectorCount> total{};
+    std::map<std::string, std::array<Tally, DetectorCount>> byVariant;
+    std::map<std::string, std::array<Tally, DetectorCount>> byPatch;
+    for (const FileReport& report : reports) {
+        if (!report.error.empty()) {
+            std::printf("\n== %s: %s\n", report.file.Name().c_str(), report.error.c_str());
+            ++failures;
+            continue;
+        }
+        for (int d = 0; d < DetectorCount; ++d) {
+            const auto i = static_cast<std::size_t>(d);
+            total[i].Add(report.tallies[i]);
+            byVariant[report.file.variant][i].Add(report.tallies[i]);
+            byPatch[report.file.patch][i].Add(report.tallies[i]);
+        }
+        if (!options.summaryOnly) {
+            std::printf("\n== %s\n", report.file.Name().c_str());
+            PrintTallyHeader();
+            for (int d = 0; d < DetectorCount; ++d) {
+                PrintTally(DetectorNames[d], report.tallies[static_cast<std::size_t>(d)]);
+            }
+        }
+        if (options.printBeats) {
+            for (const BeatResult& beat : report.beats) {
+                std::printf("  beat %4d truth %3d %c:", beat.beat, beat.truth.midiNote,
+                            beat.truth.midiNote < 0                  ? ' '
+                            : beat.truth.place == EBeatInNote::First ? 'f'
+                            : beat.truth.place == EBeatInNote::Last  ? 'l'
+                                                                     : 'i');
+                for (int result : beat.results) {
+                    std::printf(" %3d", result);
+                }
+                std::printf("\n");
+            }
+        }
+    }
+
+    std::printf("\n== Per file: beats right (all beats of notes), DYWA's held-off notes, DYWA >= YIN-FFT\n\n");
+    std::printf("%-40s %7s %7s %7s %9s %9s %6s\n", "file", "DYWA", "CAMD", "YIN", "YIN-FFT", "held off", "ok");
+    int filesOk = 0;
+    int filesCounted = 0;
+    for (const FileReport& report : reports) {
+        if (!report.error.empty()) {
+            continue;
+        }
+        const auto& t = report.tallies;
+        const double dywa = Percent(t[0].right, t[0].beats);
+        const double yinFft = Percent(t[3].right, t[3].beats);
+        const bool ok = dywa >= yinFft && t[0].notesHeldOff == 0;
+        ++filesCounted;
+        filesOk += ok ? 1 : 0;
+        std::printf("%-40s %6.1f%% %6.1f%% %6.1f%% %8.1f%% %9d %6s\n", report.file.Name().c_str(), dywa,
+                    Percent(t[1].right, t[1].beats), Percent(t[2].right, t[2].beats), yinFft, t[0].notesHeldOff,
+                    ok ? "yes" : "NO");
+    }
+
+    auto printGroup = [](const std::string& title, const std::array<Tally, DetectorCount>& tallies) {
+        std::printf("\n== %s\n", title.c_str());
+        PrintTallyHeader();
+        for (int d = 0; d < DetectorCount; ++d) {
+            PrintTally(DetectorNames[d], tallies[static_cast<std::size_t>(d)]);
+        }
+    };
+    for (const auto& [patch, tallies] : byPatch) {
+        printGroup("All files of " + patch, tallies);
+    }
+    for (const auto& [variant, tallies] : byVariant) {
+        printGroup("All " + variant + " files", tallies);
+    }
+    printGroup("Whole corpus", total);
+    std::printf("\nFiles where DYWA is at least as accurate as YIN-FFT with no note held off: %d of %d\n", filesOk,
+                filesCounted);
+    return failures > 0 ? 1 : 0;
+}
