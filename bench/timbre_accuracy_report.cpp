@@ -40,8 +40,10 @@ namespace {
 using namespace vocarix;
 using namespace vocarix::corpus;
 
-constexpr int DetectorCount = 4;
-const char* const DetectorNames[DetectorCount] = {"DYWA", "CAMD", "aubio YIN", "aubio YIN-FFT"};
+constexpr int DetectorCount = 6;
+const char* const DetectorNames[DetectorCount] = {"DYWA",          "CAMD",         "aubio YIN",
+                                                  "aubio YIN-FFT", "DYWA wavelet", "DYWA checked"};
+constexpr int YinFft = 3;
 constexpr int NoiseSuppressionPercent = 5;
 constexpr int SustainedNoteBeats = 4;
 
@@ -49,7 +51,11 @@ constexpr int SustainedNoteBeats = 4;
 class SideBySideDetectors : public IAudioSamplesAnalyzer {
 public:
     explicit SideBySideDetectors(int sampleRateHz)
-        : dywa(sampleRateHz, 2048), camd(sampleRateHz, 2048), yin("yin", sampleRateHz), yinFft("yinfft", sampleRateHz) {
+        : sampleRateHz(sampleRateHz),
+          dywa(sampleRateHz, 2048),
+          camd(sampleRateHz, 2048),
+          yin("yin", sampleRateHz),
+          yinFft("yinfft", sampleRateHz) {
         // The analyses must not see each other's changes to the buffer.
         dywa.SetModifySamplesInPlace(false);
         camd.SetModifySamplesInPlace(false);
@@ -70,12 +76,34 @@ public:
         lastResults[1] = note(camd.ProcessAudioSamples(buffer, start, end, amplification, noiseSuppression));
         lastResults[2] = aubioNote(yin.Analyze(buffer, start, end, noiseSuppression));
         lastResults[3] = aubioNote(yinFft.Analyze(buffer, start, end, noiseSuppression));
+        lastResults[4] = WaveletNote(buffer, start, end, noiseSuppression, false);
+        lastResults[5] = WaveletNote(buffer, start, end, noiseSuppression, true);
         return dywaResult;
     }
 
     std::array<int, DetectorCount> lastResults{};
 
 private:
+    // DYWA's wavelet alone (checked against the periodicity of the samples or not), without the
+    // post-processing over successive beats.
+    int WaveletNote(std::span<const float> buffer, int start, int end, int noiseSuppression, bool checked) {
+        const int n = std::min(AbstractAudioSamplesAnalyzer::PreviousPowerOfTwo(end - start), dywa.MaxSampleLength());
+        if (n < AbstractAudioSamplesAnalyzer::MinSampleLength ||
+            !AbstractAudioSamplesAnalyzer::IsAboveNoiseSuppressionThreshold(buffer, start, start + n,
+                                                                            noiseSuppression)) {
+            return -1;
+        }
+        float waveletPitch = wavelet.ComputeWaveletPitch(buffer, start, n);
+        if (checked) {
+            waveletPitch = wavelet.VerifyWaveletPitch(buffer, start, n, waveletPitch);
+        }
+        const float frequency =
+            waveletPitch * static_cast<float>(sampleRateHz) / static_cast<float>(DywaPitchTracker::WaveletSampleRateHz);
+        return frequency > 0 ? dywa.GetMidiNoteForFrequency(frequency) : -1;
+    }
+
+    int sampleRateHz;
+    DywaPitchTracker wavelet;
     DywaAudioSamplesAnalyzer dywa;
     CamdAudioSamplesAnalyzer camd;
     AubioPitchDetector yin;
@@ -374,7 +402,8 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\n== Per file: beats right (all beats of notes), DYWA's held-off notes, DYWA >= YIN-FFT\n\n");
-    std::printf("%-40s %7s %7s %7s %9s %9s %6s\n", "file", "DYWA", "CAMD", "YIN", "YIN-FFT", "held off", "ok");
+    std::printf("%-40s %7s %7s %7s %9s %9s %9s %9s %6s\n", "file", "DYWA", "CAMD", "YIN", "YIN-FFT", "wavelet",
+                "checked", "held off", "ok");
     int filesOk = 0;
     int filesCounted = 0;
     for (const FileReport& report : reports) {
@@ -383,12 +412,13 @@ int main(int argc, char** argv) {
         }
         const auto& t = report.tallies;
         const double dywa = Percent(t[0].right, t[0].beats);
-        const double yinFft = Percent(t[3].right, t[3].beats);
+        const double yinFft = Percent(t[YinFft].right, t[YinFft].beats);
         const bool ok = dywa >= yinFft && t[0].notesHeldOff == 0;
         ++filesCounted;
         filesOk += ok ? 1 : 0;
-        std::printf("%-40s %6.1f%% %6.1f%% %6.1f%% %8.1f%% %9d %6s\n", report.file.Name().c_str(), dywa,
-                    Percent(t[1].right, t[1].beats), Percent(t[2].right, t[2].beats), yinFft, t[0].notesHeldOff,
+        std::printf("%-40s %6.1f%% %6.1f%% %6.1f%% %8.1f%% %8.1f%% %8.1f%% %9d %6s\n", report.file.Name().c_str(), dywa,
+                    Percent(t[1].right, t[1].beats), Percent(t[2].right, t[2].beats), yinFft,
+                    Percent(t[4].right, t[4].beats), Percent(t[5].right, t[5].beats), t[0].notesHeldOff,
                     ok ? "yes" : "NO");
     }
 

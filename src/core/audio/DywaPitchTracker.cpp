@@ -16,6 +16,24 @@ namespace {
 constexpr float AcceptedRelativeError = 0.2f;
 constexpr int MaxConfidence = 5;
 constexpr float NoPitch = -1;
+// Confidence given to a pitch taken on a leap (as to a refused pitch brought again).
+constexpr int LeapConfidence = 2;
+// From this periodicity on, a pitch is taken as sung (see ComputePitch).
+constexpr float ClearPeriodicity = 0.6f;
+
+bool IsNear(float reference, float candidate) {
+    return std::fabs(reference - candidate) / candidate < AcceptedRelativeError;
+}
+
+// A period candidate is searched for within a half-tone of where it was expected.
+constexpr float PeakSearchRelativeShift = 0.06f;
+// Below this periodicity no candidate is trusted, and the wavelet's answer stands.
+constexpr float MinPeriodicity = 0.5f;
+// A shorter period wins when the samples repeat at it at least this well, relative to the best
+// candidate: every multiple of the true period repeats about as well as the period itself.
+constexpr float ShorterPeriodTolerance = 0.9f;
+// Within this share of the wavelet's period the wavelet's own (unrefined) frequency is kept.
+constexpr float WaveletPeriodAgreement = 0.01f;
 
 float PowerOfTwo(int exponent) {
     return std::ldexp(1.0f, exponent);
@@ -42,7 +60,7 @@ int NextMark(const std::uint8_t* marks, int from, int count) {
 
 }  // namespace
 
-DywaPitchTracker::DywaPitchTracker(int maxSampleCount) {
+DywaPitchTracker::DywaPitchTracker(int maxSampleCount) : periodVerifier(FloorPowerOf2(std::max(maxSampleCount, 1))) {
     EnsureCapacity(FloorPowerOf2(std::max(maxSampleCount, 1)));
 }
 
@@ -77,8 +95,20 @@ void DywaPitchTracker::ClearPitchHistory() {
 
 float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsample, int samplecount) {
     float pitch = ComputeWaveletPitch(samples, startsample, samplecount);
+    pitch = VerifyWaveletPitch(samples, startsample, samplecount, pitch);
     if (sampleRateHz != WaveletSampleRateHz) {
         pitch *= static_cast<float>(sampleRateHz) / static_cast<float>(WaveletSampleRateHz);
+    }
+    // A leap to a pitch at which the samples repeat clearly is a sung note, not an outlier of the
+    // wavelet: it is taken at once. Refusing it once (as the post-processing does) would report the
+    // whole second beat of every new note as the old one, and at the start of a note the first
+    // analysis often still hears the note before it.
+    const bool isClear = pitch > 0 && lastPeriodicity >= ClearPeriodicity;
+    if (isClear && prevPitch != NoPitch && !IsNear(prevPitch, pitch)) {
+        prevPitch = pitch;
+        pitchConfidence = LeapConfidence;
+        rejectedPitch = NoPitch;
+        return pitch;
     }
     return DynamicPostProcessing(pitch);
 }
@@ -207,6 +237,7 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
     const float amplitude = std::max(maxValue - dc, dc - minValue);
     const float threshold = amplitude * MaximaThresholdRatio;
 
+    levelPeriods.fill(std::numeric_limits<float>::quiet_NaN());
     int level = 0;
     float modeDistance = -1;
     int count = sampleCount;
@@ -239,6 +270,7 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
         const float distance =
             weightSum > 0 ? weightedIndexSum / static_cast<float>(weightSum) : std::numeric_limits<float>::quiet_NaN();
         std::fill_n(distances.begin(), largestDistance + 1, 0);
+        levelPeriods[static_cast<std::size_t>(level)] = distance * PowerOfTwo(level);
 
         if (modeDistance > -1 && std::fabs(2 * distance - modeDistance) <= static_cast<float>(2 * delta)) {
             const float levelFactor = level - 1 <= 0 ? 1.0f : PowerOfTwo(level - 1);
@@ -258,6 +290,63 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
     }
 }
 
+void DywaPitchTracker::AddPeakCandidate(float period) {
+    if (peakCount < static_cast<int>(peaks.size())) {
+        peaks[static_cast<std::size_t>(peakCount++)] = periodVerifier.FindPeak(period, PeakSearchRelativeShift);
+    }
+}
+
+float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount,
+                                           float waveletPitch) {
+    const int sampleCount = FloorPowerOf2(samplecount);
+    if (sampleCount <= 0 || startsample < 0 ||
+        static_cast<std::size_t>(startsample) + static_cast<std::size_t>(sampleCount) > samples.size()) {
+        return waveletPitch;
+    }
+    periodVerifier.Prepare(
+        samples.subspan(static_cast<std::size_t>(startsample), static_cast<std::size_t>(sampleCount)));
+
+    // Periods in samples of the stretch (the wavelet's frequencies assume 44100 Hz sampling).
+    constexpr float WaveletRate = static_cast<float>(WaveletSampleRateHz);
+    const float waveletPeriod = waveletPitch > 0 ? WaveletRate / waveletPitch : 0;
+    peakCount = 0;
+    lastPeriodicity = -1;
+    if (waveletPeriod > 0) {
+        AddPeakCandidate(waveletPeriod);
+        AddPeakCandidate(waveletPeriod / 2);
+        AddPeakCandidate(waveletPeriod / 3);
+    } else {
+        // The levels disagreed: what each of them found.
+        for (float period : levelPeriods) {
+            if (period > 0) {
+                AddPeakCandidate(period);
+            }
+        }
+    }
+
+    float bestPeriodicity = -1;
+    for (int i = 0; i < peakCount; ++i) {
+        bestPeriodicity = std::max(bestPeriodicity, peaks[static_cast<std::size_t>(i)].periodicity);
+    }
+    lastPeriodicity = bestPeriodicity;
+    if (bestPeriodicity < MinPeriodicity) {
+        return waveletPitch;
+    }
+    const PeriodVerifier::Peak* chosen = nullptr;
+    for (int i = 0; i < peakCount; ++i) {
+        const PeriodVerifier::Peak& peak = peaks[static_cast<std::size_t>(i)];
+        if (peak.periodicity >= ShorterPeriodTolerance * bestPeriodicity &&
+            (chosen == nullptr || peak.period < chosen->period)) {
+            chosen = &peak;
+        }
+    }
+    lastPeriodicity = chosen->periodicity;
+    if (waveletPeriod > 0 && std::fabs(chosen->period - waveletPeriod) <= WaveletPeriodAgreement * waveletPeriod) {
+        return waveletPitch;
+    }
+    return WaveletRate / chosen->period;
+}
+
 // Smooths over calls and corrects octave jumps: a pitch far from the previous one is refused once
 // (answered with the previous pitch, or its octave-corrected self), and taken when the next call
 // brings it again. A single outlier, octave errors included, is thus suppressed, while a sustained
@@ -267,9 +356,6 @@ float DywaPitchTracker::DynamicPostProcessing(float pitch) {
     if (pitch == 0) {
         pitch = NoPitch;
     }
-    auto isNear = [](float reference, float candidate) {
-        return std::fabs(reference - candidate) / candidate < AcceptedRelativeError;
-    };
 
     float result = 0;
     if (pitch == NoPitch) {
@@ -289,23 +375,23 @@ float DywaPitchTracker::DynamicPostProcessing(float pitch) {
         prevPitch = pitch;
         pitchConfidence = 1;
         result = pitch;
-    } else if (isNear(prevPitch, pitch)) {
+    } else if (IsNear(prevPitch, pitch)) {
         rejectedPitch = NoPitch;
         prevPitch = pitch;
         pitchConfidence = std::min(MaxConfidence, pitchConfidence + 1);
         result = pitch;
-    } else if (rejectedPitch != NoPitch && isNear(rejectedPitch, pitch)) {
+    } else if (rejectedPitch != NoPitch && IsNear(rejectedPitch, pitch)) {
         // Refused in the previous call and here again: the singer has moved to it.
         rejectedPitch = NoPitch;
         prevPitch = pitch;
-        pitchConfidence = 2;
+        pitchConfidence = LeapConfidence;
         result = pitch;
     } else {
         rejectedPitch = pitch;
-        if (pitchConfidence >= 3 && isNear(prevPitch, 2 * pitch)) {
+        if (pitchConfidence >= 3 && IsNear(prevPitch, 2 * pitch)) {
             prevPitch = 2 * pitch;
             result = 2 * pitch;
-        } else if (pitchConfidence >= 3 && isNear(prevPitch, pitch / 2)) {
+        } else if (pitchConfidence >= 3 && IsNear(prevPitch, pitch / 2)) {
             prevPitch = pitch / 2;
             result = pitch / 2;
         } else if (pitchConfidence >= 1) {

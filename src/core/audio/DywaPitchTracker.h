@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/audio/PeriodVerifier.h"
+
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -31,12 +34,20 @@ public:
     int SampleRateHz() const { return sampleRateHz; }
     void SetSampleRateHz(int value) { sampleRateHz = value; }
 
-    // The smoothed frequency in Hz of samplecount samples from startsample, or 0 for none.
+    // The smoothed frequency in Hz of samplecount samples from startsample, or 0 for none: the
+    // wavelet's frequency, checked against the periodicity of the samples, then post-processed.
     float ComputePitch(std::span<const float> samples, int startsample, int samplecount);
     void ClearPitchHistory();
 
     // The raw wavelet frequency in Hz for 44100 Hz sampling, or 0 for none (no smoothing).
     float ComputeWaveletPitch(std::span<const float> samples, int startsample, int samplecount);
+    // The wavelet frequency `waveletPitch` (for 44100 Hz sampling, 0 for none) of the same samples,
+    // checked against how periodic the samples are at its period, at its fractions and at the
+    // previous pitch's period: a sub-harmonic (the period of two or three cycles), an octave too
+    // high or a period estimate blurred by noise gives way to the shortest period at which the
+    // samples repeat about as well as at any candidate. 0 when neither the wavelet nor a candidate
+    // finds a period.
+    float VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount, float waveletPitch);
     // Smooths a raw frequency (already scaled to SampleRateHz) with the history of earlier calls.
     float DynamicPostProcessing(float pitch);
 
@@ -56,6 +67,7 @@ public:
 
 private:
     void EnsureCapacity(int sampleCount);
+    void AddPeakCandidate(float period);
     void FindExtrema(int count, float dc, float threshold, int delta);
     // Counts the distances of each position to the next DifferenceLevelsN − 1; returns the largest.
     int AddDistances(const std::vector<int>& positions, int positionCount);
@@ -74,6 +86,15 @@ private:
     std::vector<std::uint8_t> eventMarks;
     int minimaCount = 0;
     int maximaCount = 0;
+    // The distance each level of the last wavelet computation found, in samples of the original
+    // rate (NaN where a level found none or was not reached).
+    std::array<float, MaxFlwtLevels> levelPeriods{};
+
+    // How periodic the samples were at the period of the last verified pitch (−1: no candidate).
+    float lastPeriodicity = -1;
+    PeriodVerifier periodVerifier;
+    std::array<PeriodVerifier::Peak, 16> peaks{};
+    int peakCount = 0;
 };
 
 }  // namespace vocarix

@@ -138,10 +138,8 @@ TEST_F(VocarixPitchToolTest, BeatsFollowTheMelody) {
     for (long long beat = 1; beat <= 9; ++beat) {
         EXPECT_EQ(noteOfBeat[beat], 69) << beat;
     }
-    // Beat 10 is the first whose stretch holds E4. The detector refuses the leap once and takes it at
-    // the next beat.
-    EXPECT_EQ(noteOfBeat[10], 69);
-    for (long long beat = 11; beat <= 19; ++beat) {
+    // Beat 10 is the first whose stretch holds E4, a clear tone: the detector takes the leap at once.
+    for (long long beat = 10; beat <= 19; ++beat) {
         EXPECT_EQ(noteOfBeat[beat], 64) << beat;
     }
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace vocarix {
+
+// How periodic a stretch of samples is at a given period: the normalised square difference
+// 2 Σ x(t) x(t + τ) / Σ (x(t)² + x(t + τ)²) over the overlap of the stretch with itself shifted by τ
+// samples, after the mean is removed. 1 for a perfectly periodic stretch, about 0 for noise, and as
+// high at every multiple of the period as at the period itself, so that comparing a period with its
+// fractions tells a fundamental from a sub-harmonic.
+//
+// Stretches of 1024 samples or more are examined at half their rate (means of pairs of samples).
+// Work memory is allocated in the constructor for the longest stretch expected; a longer stretch
+// grows it once.
+class PeriodVerifier {
+public:
+    struct Peak {
+        float period = 0;        // in samples, refined between samples
+        float periodicity = -1;  // −1: no peak found within the search range
+    };
+
+    explicit PeriodVerifier(int maxSampleCount = 2048);
+
+    // Takes the stretch to examine (copied, mean removed).
+    void Prepare(std::span<const float> stretch);
+
+    // The local maximum of the periodicity found by climbing from the sample nearest `period` (in
+    // samples of the stretch), no further than maxRelativeShift × period away; refined by a parabola
+    // through the samples around it. Periodicity −1 when `period` is too short (under two samples
+    // of the rate examined) or too long (the overlap would be less than a third of the stretch).
+    Peak FindPeak(float period, float maxRelativeShift) const;
+
+private:
+    // The periodicity at a whole period (in examined samples) from minPeriod to maxPeriod; 0 for a
+    // silent overlap.
+    float Periodicity(int period) const;
+
+    std::vector<float> centered;
+    // energyBefore[i]: Σ x(t)² for t < i.
+    std::vector<float> energyBefore;
+    // 2 when the stretch is examined at half its rate (centered then holds the means of pairs).
+    int step = 1;
+    int sampleCount = 0;
+    int minPeriod = 0;
+    int maxPeriod = 0;
+};
+
+}  // namespace vocarix
