@@ -25,13 +25,19 @@ bool IsNear(float reference, float candidate) {
     return std::fabs(reference - candidate) / candidate < AcceptedRelativeError;
 }
 
-// A period candidate is searched for within a half-tone of where it was expected.
-constexpr float PeakSearchRelativeShift = 0.06f;
+// A period candidate is climbed to the nearest peak of the periodicity within this share of it: the
+// wavelet's period can be a few half-tones off in noise.
+constexpr float PeakSearchRelativeShift = 0.15f;
+// Whether the later half of a stretch still repeats at the period found is looked up within this
+// share of it, less than a half-tone.
+constexpr float HeldPeriodRelativeShift = 0.02f;
 // Below this periodicity no candidate is trusted, and the wavelet's answer stands.
 constexpr float MinPeriodicity = 0.5f;
 // A shorter period wins when the samples repeat at it at least this well, relative to the best
 // candidate: every multiple of the true period repeats about as well as the period itself.
 constexpr float ShorterPeriodTolerance = 0.9f;
+// Stretches from this length on are checked for a new note in their later half.
+constexpr int LaterHalfMinSampleCount = 1024;
 // Within this share of the wavelet's period the wavelet's own (unrefined) frequency is kept.
 constexpr float WaveletPeriodAgreement = 0.01f;
 
@@ -290,61 +296,88 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
     }
 }
 
-void DywaPitchTracker::AddPeakCandidate(float period) {
-    if (peakCount < static_cast<int>(peaks.size())) {
-        peaks[static_cast<std::size_t>(peakCount++)] = periodVerifier.FindPeak(period, PeakSearchRelativeShift);
+PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod) {
+    peakCount = 0;
+    auto addCandidate = [&](float period) {
+        if (peakCount < static_cast<int>(peaks.size())) {
+            peaks[static_cast<std::size_t>(peakCount++)] = periodVerifier.FindPeak(period, PeakSearchRelativeShift);
+        }
+    };
+    if (waveletPeriod > 0) {
+        addCandidate(waveletPeriod);
+        addCandidate(waveletPeriod / 2);
+        addCandidate(waveletPeriod / 3);
+    } else {
+        // The levels disagreed: what each of them found.
+        for (float period : levelPeriods) {
+            if (period > 0) {
+                addCandidate(period);
+            }
+        }
     }
+
+    PeriodVerifier::Peak best;
+    for (int i = 0; i < peakCount; ++i) {
+        if (peaks[static_cast<std::size_t>(i)].periodicity > best.periodicity) {
+            best = peaks[static_cast<std::size_t>(i)];
+        }
+    }
+    if (best.periodicity < MinPeriodicity) {
+        return best;
+    }
+    PeriodVerifier::Peak chosen = best;
+    for (int i = 0; i < peakCount; ++i) {
+        const PeriodVerifier::Peak& peak = peaks[static_cast<std::size_t>(i)];
+        if (peak.periodicity >= ShorterPeriodTolerance * best.periodicity && peak.period < chosen.period) {
+            chosen = peak;
+        }
+    }
+    return chosen;
 }
 
 float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount,
                                            float waveletPitch) {
+    lastPeriodicity = -1;
     const int sampleCount = FloorPowerOf2(samplecount);
     if (sampleCount <= 0 || startsample < 0 ||
         static_cast<std::size_t>(startsample) + static_cast<std::size_t>(sampleCount) > samples.size()) {
         return waveletPitch;
     }
-    periodVerifier.Prepare(
-        samples.subspan(static_cast<std::size_t>(startsample), static_cast<std::size_t>(sampleCount)));
+    const std::span<const float> stretch =
+        samples.subspan(static_cast<std::size_t>(startsample), static_cast<std::size_t>(sampleCount));
 
     // Periods in samples of the stretch (the wavelet's frequencies assume 44100 Hz sampling).
     constexpr float WaveletRate = static_cast<float>(WaveletSampleRateHz);
     const float waveletPeriod = waveletPitch > 0 ? WaveletRate / waveletPitch : 0;
-    peakCount = 0;
-    lastPeriodicity = -1;
-    if (waveletPeriod > 0) {
-        AddPeakCandidate(waveletPeriod);
-        AddPeakCandidate(waveletPeriod / 2);
-        AddPeakCandidate(waveletPeriod / 3);
-    } else {
-        // The levels disagreed: what each of them found.
-        for (float period : levelPeriods) {
-            if (period > 0) {
-                AddPeakCandidate(period);
-            }
-        }
+    periodVerifier.Prepare(stretch);
+    const PeriodVerifier::Peak chosen = ChoosePeriod(waveletPeriod);
+    lastPeriodicity = chosen.periodicity;
+    float pitch = waveletPitch;
+    if (chosen.periodicity >= MinPeriodicity &&
+        !(waveletPeriod > 0 && std::fabs(chosen.period - waveletPeriod) <= WaveletPeriodAgreement * waveletPeriod)) {
+        pitch = WaveletRate / chosen.period;
     }
 
-    float bestPeriodicity = -1;
-    for (int i = 0; i < peakCount; ++i) {
-        bestPeriodicity = std::max(bestPeriodicity, peaks[static_cast<std::size_t>(i)].periodicity);
+    // At the start of a note the stretch begins with the end of the note before it, which the
+    // wavelet hears over the whole stretch. When the later half no longer repeats at the period
+    // found, the pitch of the later half (found the same way) is the note being sung now.
+    if (sampleCount < LaterHalfMinSampleCount) {
+        return pitch;
     }
-    lastPeriodicity = bestPeriodicity;
-    if (bestPeriodicity < MinPeriodicity) {
-        return waveletPitch;
+    const std::span<const float> laterHalf = stretch.subspan(static_cast<std::size_t>(sampleCount / 2));
+    periodVerifier.Prepare(laterHalf);
+    const float heldPeriodicity =
+        pitch > 0 ? periodVerifier.FindPeak(WaveletRate / pitch, HeldPeriodRelativeShift).periodicity : -1;
+    if (heldPeriodicity >= ClearPeriodicity) {
+        return pitch;
     }
-    const PeriodVerifier::Peak* chosen = nullptr;
-    for (int i = 0; i < peakCount; ++i) {
-        const PeriodVerifier::Peak& peak = peaks[static_cast<std::size_t>(i)];
-        if (peak.periodicity >= ShorterPeriodTolerance * bestPeriodicity &&
-            (chosen == nullptr || peak.period < chosen->period)) {
-            chosen = &peak;
-        }
+    const float laterWaveletPitch = ComputeWaveletPitch(laterHalf, 0, sampleCount / 2);
+    const PeriodVerifier::Peak later = ChoosePeriod(laterWaveletPitch > 0 ? WaveletRate / laterWaveletPitch : 0);
+    if (later.periodicity >= ClearPeriodicity && later.periodicity > heldPeriodicity) {
+        lastPeriodicity = later.periodicity;
+        return WaveletRate / later.period;
     }
-    lastPeriodicity = chosen->periodicity;
-    if (waveletPeriod > 0 && std::fabs(chosen->period - waveletPeriod) <= WaveletPeriodAgreement * waveletPeriod) {
-        return waveletPitch;
-    }
-    return WaveletRate / chosen->period;
+    return pitch;
 }
 
 // Smooths over calls and corrects octave jumps: a pitch far from the previous one is refused once

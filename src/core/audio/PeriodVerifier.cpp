@@ -14,15 +14,26 @@ constexpr int ShortestPeriod = 2;
 // notes span dozens of samples even then, and a quarter of the work is left.
 constexpr int HalvedFromSampleCount = 1024;
 
-// Σ a[i] b[i] for i < count; sixteen partial sums side by side so that the additions overlap (the
-// compiler keeps them in vector registers).
+// The block of samples whose energy is summed at once.
+constexpr int EnergyBlockSize = 16;
+
+// Σ a[i] b[i] for i < count (Σ a[i] without b); sixteen partial sums side by side so that the
+// additions overlap (the compiler keeps them in vector registers).
 float DotProduct(const float* a, const float* b, int count) {
     constexpr int Lanes = 16;
     float partial[Lanes] = {};
     int i = 0;
-    for (; i + Lanes <= count; i += Lanes) {
-        for (int k = 0; k < Lanes; ++k) {
-            partial[k] += a[i + k] * b[i + k];
+    if (b == nullptr) {
+        for (; i + Lanes <= count; i += Lanes) {
+            for (int k = 0; k < Lanes; ++k) {
+                partial[k] += a[i + k];
+            }
+        }
+    } else {
+        for (; i + Lanes <= count; i += Lanes) {
+            for (int k = 0; k < Lanes; ++k) {
+                partial[k] += a[i + k] * b[i + k];
+            }
         }
     }
     float sum = 0;
@@ -30,7 +41,7 @@ float DotProduct(const float* a, const float* b, int count) {
         sum += partial[k];
     }
     for (; i < count; ++i) {
-        sum += a[i] * b[i];
+        sum += b == nullptr ? a[i] : a[i] * b[i];
     }
     return sum;
 }
@@ -39,15 +50,18 @@ float DotProduct(const float* a, const float* b, int count) {
 
 PeriodVerifier::PeriodVerifier(int maxSampleCount)
     : centered(static_cast<std::size_t>(std::max(maxSampleCount, 1))),
-      energyBefore(static_cast<std::size_t>(std::max(maxSampleCount, 1)) + 1) {}
+      blockEnergyBefore(static_cast<std::size_t>(std::max(maxSampleCount, 1)) / 16 + 1) {}
 
 void PeriodVerifier::Prepare(std::span<const float> stretch) {
     const int length = static_cast<int>(stretch.size());
     step = length >= HalvedFromSampleCount ? 2 : 1;
     sampleCount = length / step;
+    const int blockCount = sampleCount / EnergyBlockSize + 1;
     if (centered.size() < static_cast<std::size_t>(sampleCount)) {
         centered.resize(static_cast<std::size_t>(sampleCount));
-        energyBefore.resize(static_cast<std::size_t>(sampleCount) + 1);
+    }
+    if (blockEnergyBefore.size() < static_cast<std::size_t>(blockCount)) {
+        blockEnergyBefore.resize(static_cast<std::size_t>(blockCount));
     }
     const float* x = stretch.data();
     float* c = centered.data();
@@ -58,29 +72,39 @@ void PeriodVerifier::Prepare(std::span<const float> stretch) {
     } else {
         std::copy_n(x, sampleCount, c);
     }
-    float sum = 0;
-    for (int i = 0; i < sampleCount; ++i) {
-        sum += c[i];
-    }
-    const float mean = sampleCount > 0 ? sum / static_cast<float>(sampleCount) : 0;
-    float energy = 0;
-    energyBefore[0] = 0;
+    const float mean = sampleCount > 0 ? DotProduct(c, nullptr, sampleCount) / static_cast<float>(sampleCount) : 0;
     for (int i = 0; i < sampleCount; ++i) {
         c[i] -= mean;
-        energy += c[i] * c[i];
-        energyBefore[static_cast<std::size_t>(i) + 1] = energy;
+    }
+    // Energies before every block start; EnergyBefore adds the rest of a block.
+    float energy = 0;
+    for (int block = 0; block < blockCount; ++block) {
+        blockEnergyBefore[static_cast<std::size_t>(block)] = energy;
+        const int from = block * EnergyBlockSize;
+        if (from + EnergyBlockSize <= sampleCount) {
+            energy += DotProduct(c + from, c + from, EnergyBlockSize);
+        }
     }
     // The overlap keeps at least a third of the stretch.
     minPeriod = ShortestPeriod;
     maxPeriod = std::max(minPeriod - 1, sampleCount * 2 / 3);
 }
 
+float PeriodVerifier::EnergyBefore(int index) const {
+    const int block = index / EnergyBlockSize;
+    const int from = block * EnergyBlockSize;
+    const float* c = centered.data();
+    float energy = blockEnergyBefore[static_cast<std::size_t>(block)];
+    for (int i = from; i < index; ++i) {
+        energy += c[i] * c[i];
+    }
+    return energy;
+}
+
 float PeriodVerifier::Periodicity(int period) const {
     const int overlap = sampleCount - period;
     const float* x = centered.data();
-    const auto end = static_cast<std::size_t>(sampleCount);
-    const float energy = energyBefore[static_cast<std::size_t>(overlap)] +
-                         (energyBefore[end] - energyBefore[static_cast<std::size_t>(period)]);
+    const float energy = EnergyBefore(overlap) + (EnergyBefore(sampleCount) - EnergyBefore(period));
     if (!(energy > 0)) {
         return 0;
     }

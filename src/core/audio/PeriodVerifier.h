@@ -37,9 +37,12 @@ private:
     // silent overlap.
     float Periodicity(int period) const;
 
+    // Σ x(t)² for t < index.
+    float EnergyBefore(int index) const;
+
     std::vector<float> centered;
-    // energyBefore[i]: Σ x(t)² for t < i.
-    std::vector<float> energyBefore;
+    // Σ x(t)² before each block of 16 samples.
+    std::vector<float> blockEnergyBefore;
     // 2 when the stretch is examined at half its rate (centered then holds the means of pairs).
     int step = 1;
     int sampleCount = 0;
