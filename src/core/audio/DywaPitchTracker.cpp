@@ -28,9 +28,14 @@ bool IsNear(float reference, float candidate) {
 // A period candidate is climbed to the nearest peak of the periodicity within this share of it: the
 // wavelet's period can be a few half-tones off in noise.
 constexpr float PeakSearchRelativeShift = 0.15f;
+// The half and the third of the period found are looked up within this share of them.
+constexpr float FractionSearchRelativeShift = 0.03f;
+// Below ShorterPeriodTolerance times the wavelet period's periodicity, less this margin, at the exact
+// fraction, a fraction is not climbed to its peak.
+constexpr float FractionPeriodicityMargin = 0.15f;
 // Whether the later half of a stretch still repeats at the period found is looked up within this
 // share of it, less than a half-tone.
-constexpr float HeldPeriodRelativeShift = 0.02f;
+constexpr float HeldPeriodRelativeShift = 0.04f;
 // Below this periodicity no candidate is trusted, and the wavelet's answer stands.
 constexpr float MinPeriodicity = 0.5f;
 // A shorter period wins when the samples repeat at it at least this well, relative to the best
@@ -296,22 +301,29 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
     }
 }
 
-PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod) {
+PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodVerifier::EPart part) {
     peakCount = 0;
-    auto addCandidate = [&](float period) {
+    auto addCandidate = [&](float period, float maxRelativeShift) {
         if (peakCount < static_cast<int>(peaks.size())) {
-            peaks[static_cast<std::size_t>(peakCount++)] = periodVerifier.FindPeak(period, PeakSearchRelativeShift);
+            peaks[static_cast<std::size_t>(peakCount++)] = periodVerifier.FindPeak(period, maxRelativeShift, part);
         }
     };
     if (waveletPeriod > 0) {
-        addCandidate(waveletPeriod);
-        addCandidate(waveletPeriod / 2);
-        addCandidate(waveletPeriod / 3);
+        addCandidate(waveletPeriod, PeakSearchRelativeShift);
+        // The half and the third of a sub-harmonic repeat nearly as well right where they are
+        // expected; only then is their peak looked for.
+        const float fractionPeriod = peaks[0].periodicity > -1 ? peaks[0].period : waveletPeriod;
+        for (const float divisor : {2.0f, 3.0f}) {
+            if (periodVerifier.PeriodicityAt(fractionPeriod / divisor, part) >=
+                ShorterPeriodTolerance * peaks[0].periodicity - FractionPeriodicityMargin) {
+                addCandidate(fractionPeriod / divisor, FractionSearchRelativeShift);
+            }
+        }
     } else {
         // The levels disagreed: what each of them found.
         for (float period : levelPeriods) {
             if (period > 0) {
-                addCandidate(period);
+                addCandidate(period, PeakSearchRelativeShift);
             }
         }
     }
@@ -350,7 +362,7 @@ float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int s
     constexpr float WaveletRate = static_cast<float>(WaveletSampleRateHz);
     const float waveletPeriod = waveletPitch > 0 ? WaveletRate / waveletPitch : 0;
     periodVerifier.Prepare(stretch);
-    const PeriodVerifier::Peak chosen = ChoosePeriod(waveletPeriod);
+    const PeriodVerifier::Peak chosen = ChoosePeriod(waveletPeriod, PeriodVerifier::EPart::Whole);
     lastPeriodicity = chosen.periodicity;
     float pitch = waveletPitch;
     if (chosen.periodicity >= MinPeriodicity &&
@@ -364,15 +376,22 @@ float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int s
     if (sampleCount < LaterHalfMinSampleCount) {
         return pitch;
     }
-    const std::span<const float> laterHalf = stretch.subspan(static_cast<std::size_t>(sampleCount / 2));
-    periodVerifier.Prepare(laterHalf);
+    if (pitch > 0 &&
+        periodVerifier.PeriodicityAt(WaveletRate / pitch, PeriodVerifier::EPart::LaterHalf) >= ClearPeriodicity) {
+        return pitch;
+    }
     const float heldPeriodicity =
-        pitch > 0 ? periodVerifier.FindPeak(WaveletRate / pitch, HeldPeriodRelativeShift).periodicity : -1;
+        pitch > 0
+            ? periodVerifier.FindPeak(WaveletRate / pitch, HeldPeriodRelativeShift, PeriodVerifier::EPart::LaterHalf)
+                  .periodicity
+            : -1;
     if (heldPeriodicity >= ClearPeriodicity) {
         return pitch;
     }
-    const float laterWaveletPitch = ComputeWaveletPitch(laterHalf, 0, sampleCount / 2);
-    const PeriodVerifier::Peak later = ChoosePeriod(laterWaveletPitch > 0 ? WaveletRate / laterWaveletPitch : 0);
+    const float laterWaveletPitch =
+        ComputeWaveletPitch(stretch.subspan(static_cast<std::size_t>(sampleCount / 2)), 0, sampleCount / 2);
+    const PeriodVerifier::Peak later =
+        ChoosePeriod(laterWaveletPitch > 0 ? WaveletRate / laterWaveletPitch : 0, PeriodVerifier::EPart::LaterHalf);
     if (later.periodicity >= ClearPeriodicity && later.periodicity > heldPeriodicity) {
         lastPeriodicity = later.periodicity;
         return WaveletRate / later.period;

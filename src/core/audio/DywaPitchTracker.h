@@ -68,9 +68,9 @@ public:
 private:
     void EnsureCapacity(int sampleCount);
     // The shortest period among the wavelet's period and its half and third (or, without a wavelet
-    // period, the periods of the levels) at which the prepared stretch repeats about as well as at
-    // the best of them; periodicity below MinPeriodicity when none repeats.
-    PeriodVerifier::Peak ChoosePeriod(float waveletPeriod);
+    // period, the periods of the levels) at which the part of the prepared stretch repeats about as
+    // well as at the best of them; periodicity below MinPeriodicity when none repeats.
+    PeriodVerifier::Peak ChoosePeriod(float waveletPeriod, PeriodVerifier::EPart part);
     void FindExtrema(int count, float dc, float threshold, int delta);
     // Counts the distances of each position to the next DifferenceLevelsN − 1; returns the largest.
     int AddDistances(const std::vector<int>& positions, int positionCount);

@@ -9,39 +9,34 @@ namespace {
 
 // Shortest period examined: two samples per period are the least that can carry one.
 constexpr int ShortestPeriod = 2;
-
 // Stretches of at least this many samples are examined at half their rate: the periods of sung
 // notes span dozens of samples even then, and a quarter of the work is left.
 constexpr int HalvedFromSampleCount = 1024;
-
-// The block of samples whose energy is summed at once.
+// The samples whose energy is summed at once.
 constexpr int EnergyBlockSize = 16;
+// Partial sums kept side by side, so that the additions overlap (in vector registers).
+constexpr int Lanes = 16;
 
-// Σ a[i] b[i] for i < count (Σ a[i] without b); sixteen partial sums side by side so that the
-// additions overlap (the compiler keeps them in vector registers).
+float SumOfLanes(const float (&partial)[Lanes]) {
+    float sum = 0;
+    for (float value : partial) {
+        sum += value;
+    }
+    return sum;
+}
+
+// Σ a[i] b[i] for i < count.
 float DotProduct(const float* a, const float* b, int count) {
-    constexpr int Lanes = 16;
     float partial[Lanes] = {};
     int i = 0;
-    if (b == nullptr) {
-        for (; i + Lanes <= count; i += Lanes) {
-            for (int k = 0; k < Lanes; ++k) {
-                partial[k] += a[i + k];
-            }
-        }
-    } else {
-        for (; i + Lanes <= count; i += Lanes) {
-            for (int k = 0; k < Lanes; ++k) {
-                partial[k] += a[i + k] * b[i + k];
-            }
+    for (; i + Lanes <= count; i += Lanes) {
+        for (int k = 0; k < Lanes; ++k) {
+            partial[k] += a[i + k] * b[i + k];
         }
     }
-    float sum = 0;
-    for (int k = 0; k < Lanes; ++k) {
-        sum += partial[k];
-    }
+    float sum = SumOfLanes(partial);
     for (; i < count; ++i) {
-        sum += b == nullptr ? a[i] : a[i] * b[i];
+        sum += a[i] * b[i];
     }
     return sum;
 }
@@ -50,7 +45,8 @@ float DotProduct(const float* a, const float* b, int count) {
 
 PeriodVerifier::PeriodVerifier(int maxSampleCount)
     : centered(static_cast<std::size_t>(std::max(maxSampleCount, 1))),
-      blockEnergyBefore(static_cast<std::size_t>(std::max(maxSampleCount, 1)) / 16 + 1) {}
+      squaresWork(centered.size()),
+      blockEnergyBefore(static_cast<std::size_t>(std::max(maxSampleCount, 1)) / EnergyBlockSize + 1) {}
 
 void PeriodVerifier::Prepare(std::span<const float> stretch) {
     const int length = static_cast<int>(stretch.size());
@@ -59,87 +55,128 @@ void PeriodVerifier::Prepare(std::span<const float> stretch) {
     const int blockCount = sampleCount / EnergyBlockSize + 1;
     if (centered.size() < static_cast<std::size_t>(sampleCount)) {
         centered.resize(static_cast<std::size_t>(sampleCount));
+        squaresWork.resize(static_cast<std::size_t>(sampleCount));
     }
     if (blockEnergyBefore.size() < static_cast<std::size_t>(blockCount)) {
         blockEnergyBefore.resize(static_cast<std::size_t>(blockCount));
     }
     const float* x = stretch.data();
     float* c = centered.data();
+    float partial[Lanes] = {};
+    int i = 0;
     if (step == 2) {
-        for (int i = 0; i < sampleCount; ++i) {
+        for (; i + Lanes <= sampleCount; i += Lanes) {
+            for (int k = 0; k < Lanes; ++k) {
+                c[i + k] = (x[2 * (i + k)] + x[2 * (i + k) + 1]) * 0.5f;
+                partial[k] += c[i + k];
+            }
+        }
+        for (; i < sampleCount; ++i) {
             c[i] = (x[2 * i] + x[2 * i + 1]) * 0.5f;
+            partial[0] += c[i];
         }
     } else {
-        std::copy_n(x, sampleCount, c);
+        for (; i + Lanes <= sampleCount; i += Lanes) {
+            for (int k = 0; k < Lanes; ++k) {
+                c[i + k] = x[i + k];
+                partial[k] += c[i + k];
+            }
+        }
+        for (; i < sampleCount; ++i) {
+            c[i] = x[i];
+            partial[0] += c[i];
+        }
     }
-    const float mean = sampleCount > 0 ? DotProduct(c, nullptr, sampleCount) / static_cast<float>(sampleCount) : 0;
-    for (int i = 0; i < sampleCount; ++i) {
-        c[i] -= mean;
+    const float mean = sampleCount > 0 ? SumOfLanes(partial) / static_cast<float>(sampleCount) : 0;
+
+    float* squares = squaresWork.data();
+    for (int k = 0; k < sampleCount; ++k) {
+        c[k] -= mean;
+        squares[k] = c[k] * c[k];
     }
     // Energies before every block start; EnergyBefore adds the rest of a block.
     float energy = 0;
-    for (int block = 0; block < blockCount; ++block) {
+    int block = 0;
+    for (; (block + 1) * EnergyBlockSize <= sampleCount; ++block) {
         blockEnergyBefore[static_cast<std::size_t>(block)] = energy;
-        const int from = block * EnergyBlockSize;
-        if (from + EnergyBlockSize <= sampleCount) {
-            energy += DotProduct(c + from, c + from, EnergyBlockSize);
+        const float* blockSquares = squares + block * EnergyBlockSize;
+        float blockSum[4] = {};
+        for (int k = 0; k < EnergyBlockSize; k += 4) {
+            for (int j = 0; j < 4; ++j) {
+                blockSum[j] += blockSquares[k + j];
+            }
         }
+        energy += (blockSum[0] + blockSum[1]) + (blockSum[2] + blockSum[3]);
     }
-    // The overlap keeps at least a third of the stretch.
-    minPeriod = ShortestPeriod;
-    maxPeriod = std::max(minPeriod - 1, sampleCount * 2 / 3);
+    blockEnergyBefore[static_cast<std::size_t>(block)] = energy;
 }
 
 float PeriodVerifier::EnergyBefore(int index) const {
     const int block = index / EnergyBlockSize;
-    const int from = block * EnergyBlockSize;
     const float* c = centered.data();
     float energy = blockEnergyBefore[static_cast<std::size_t>(block)];
-    for (int i = from; i < index; ++i) {
+    for (int i = block * EnergyBlockSize; i < index; ++i) {
         energy += c[i] * c[i];
     }
     return energy;
 }
 
-float PeriodVerifier::Periodicity(int period) const {
-    const int overlap = sampleCount - period;
-    const float* x = centered.data();
-    const float energy = EnergyBefore(overlap) + (EnergyBefore(sampleCount) - EnergyBefore(period));
+float PeriodVerifier::Periodicity(int period, int begin) const {
+    const int overlap = sampleCount - begin - period;
+    const float* x = centered.data() + begin;
+    const float energy = (EnergyBefore(begin + overlap) - EnergyBefore(begin)) +
+                         (EnergyBefore(sampleCount) - EnergyBefore(begin + period));
     if (!(energy > 0)) {
         return 0;
     }
     return 2 * DotProduct(x, x + period, overlap) / energy;
 }
 
-PeriodVerifier::Peak PeriodVerifier::FindPeak(float period, float maxRelativeShift) const {
+float PeriodVerifier::PeriodicityAt(float period, EPart part) const {
+    const int begin = part == EPart::LaterHalf ? sampleCount / 2 : 0;
+    const float scaled = period / static_cast<float>(step);
+    if (!(scaled >= static_cast<float>(ShortestPeriod) &&
+          scaled <= static_cast<float>((sampleCount - begin) * 2 / 3))) {
+        return -1;
+    }
+    return Periodicity(static_cast<int>(std::lround(scaled)), begin);
+}
+
+PeriodVerifier::Peak PeriodVerifier::FindPeak(float period, float maxRelativeShift, EPart part) const {
+    const int begin = part == EPart::LaterHalf ? sampleCount / 2 : 0;
+    // The overlap keeps at least a third of the part.
+    const int minPeriod = ShortestPeriod;
+    const int maxPeriod = (sampleCount - begin) * 2 / 3;
     const float scaled = period / static_cast<float>(step);
     if (!(scaled >= static_cast<float>(minPeriod) && scaled <= static_cast<float>(maxPeriod))) {
         return {};
     }
     const int lowest = std::max(minPeriod, static_cast<int>(std::floor(scaled * (1 - maxRelativeShift))));
     const int highest = std::min(maxPeriod, static_cast<int>(std::ceil(scaled * (1 + maxRelativeShift))));
+    constexpr float Outside = -2.0f;
+    auto periodicityAt = [&](int at) { return at >= lowest && at <= highest ? Periodicity(at, begin) : Outside; };
     int at = std::clamp(static_cast<int>(std::lround(scaled)), lowest, highest);
-    float value = Periodicity(at);
-    float below = at > lowest ? Periodicity(at - 1) : -2.0f;
-    float above = at < highest ? Periodicity(at + 1) : -2.0f;
+    float value = Periodicity(at, begin);
+    float below = periodicityAt(at - 1);
+    float above = periodicityAt(at + 1);
     // Climb towards the higher neighbour until neither is higher.
     while (true) {
-        if (below > value && at - 1 >= lowest) {
+        if (below > value) {
             above = value;
             value = below;
             --at;
-            below = at > lowest ? Periodicity(at - 1) : -2.0f;
-        } else if (above > value && at + 1 <= highest) {
+            below = periodicityAt(at - 1);
+        } else if (above > value) {
             below = value;
             value = above;
             ++at;
-            above = at < highest ? Periodicity(at + 1) : -2.0f;
+            above = periodicityAt(at + 1);
         } else {
             break;
         }
     }
     Peak peak{static_cast<float>(at), value};
-    if (below > -2.0f && above > -2.0f) {
+    if (below > Outside && above > Outside) {
         const float curvature = below - 2 * value + above;
         if (curvature < 0) {
             const float shift = 0.5f * (below - above) / curvature;

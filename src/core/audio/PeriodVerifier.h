@@ -9,7 +9,8 @@ namespace vocarix {
 // 2 Σ x(t) x(t + τ) / Σ (x(t)² + x(t + τ)²) over the overlap of the stretch with itself shifted by τ
 // samples, after the mean is removed. 1 for a perfectly periodic stretch, about 0 for noise, and as
 // high at every multiple of the period as at the period itself, so that comparing a period with its
-// fractions tells a fundamental from a sub-harmonic.
+// fractions tells a fundamental from a sub-harmonic. The same can be asked of the later half of the
+// stretch alone.
 //
 // Stretches of 1024 samples or more are examined at half their rate (means of pairs of samples).
 // Work memory is allocated in the constructor for the longest stretch expected; a longer stretch
@@ -21,33 +22,39 @@ public:
         float periodicity = -1;  // −1: no peak found within the search range
     };
 
+    enum class EPart { Whole, LaterHalf };
+
     explicit PeriodVerifier(int maxSampleCount = 2048);
 
     // Takes the stretch to examine (copied, mean removed).
     void Prepare(std::span<const float> stretch);
 
-    // The local maximum of the periodicity found by climbing from the sample nearest `period` (in
-    // samples of the stretch), no further than maxRelativeShift × period away; refined by a parabola
-    // through the samples around it. Periodicity −1 when `period` is too short (under two samples
-    // of the rate examined) or too long (the overlap would be less than a third of the stretch).
-    Peak FindPeak(float period, float maxRelativeShift) const;
+    // The local maximum of the periodicity of the part found by climbing from the sample nearest
+    // `period` (in samples of the stretch), no further than maxRelativeShift × period away; refined
+    // by a parabola through the samples around it. Periodicity −1 when `period` is too short (under
+    // two samples of the rate examined) or too long (the overlap would be less than a third of the
+    // part).
+    Peak FindPeak(float period, float maxRelativeShift, EPart part = EPart::Whole) const;
+
+    // The periodicity of the part at the whole period nearest `period` (one evaluation, no climbing);
+    // −1 where FindPeak would find none.
+    float PeriodicityAt(float period, EPart part = EPart::Whole) const;
 
 private:
-    // The periodicity at a whole period (in examined samples) from minPeriod to maxPeriod; 0 for a
-    // silent overlap.
-    float Periodicity(int period) const;
+    // The periodicity at a whole period (in examined samples) of the samples from `begin` on; 0 for
+    // a silent overlap.
+    float Periodicity(int period, int begin) const;
 
     // Σ x(t)² for t < index.
     float EnergyBefore(int index) const;
 
     std::vector<float> centered;
+    std::vector<float> squaresWork;
     // Σ x(t)² before each block of 16 samples.
     std::vector<float> blockEnergyBefore;
     // 2 when the stretch is examined at half its rate (centered then holds the means of pairs).
     int step = 1;
     int sampleCount = 0;
-    int minPeriod = 0;
-    int maxPeriod = 0;
 };
 
 }  // namespace vocarix
