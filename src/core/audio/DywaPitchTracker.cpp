@@ -310,10 +310,10 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
     };
     if (waveletPeriod > 0) {
         addCandidate(waveletPeriod, PeakSearchRelativeShift);
-        // The half and the third of a sub-harmonic repeat nearly as well right where they are
+        // The half, third and quarter of a sub-harmonic repeat nearly as well right where they are
         // expected; only then is their peak looked for.
         const float fractionPeriod = peaks[0].periodicity > -1 ? peaks[0].period : waveletPeriod;
-        for (const float divisor : {2.0f, 3.0f}) {
+        for (const float divisor : {2.0f, 3.0f, 4.0f}) {
             if (periodVerifier.PeriodicityAt(fractionPeriod / divisor, part) >=
                 ShorterPeriodTolerance * peaks[0].periodicity - FractionPeriodicityMargin) {
                 addCandidate(fractionPeriod / divisor, FractionSearchRelativeShift);
