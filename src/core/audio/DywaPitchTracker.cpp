@@ -33,9 +33,9 @@ constexpr float FractionSearchRelativeShift = 0.03f;
 // Below ShorterPeriodTolerance times the wavelet period's periodicity, less this margin, at the exact
 // fraction, a fraction is not climbed to its peak.
 constexpr float FractionPeriodicityMargin = 0.15f;
-// Whether the later half of a stretch still repeats at the period found is looked up within this
-// share of it, less than a half-tone.
-constexpr float HeldPeriodRelativeShift = 0.04f;
+// The later half of a stretch has another pitch when its period differs by more than this share
+// (a quarter-tone).
+constexpr float LaterPeriodAgreement = 0.03f;
 // Below this periodicity no candidate is trusted, and the wavelet's answer stands.
 constexpr float MinPeriodicity = 0.5f;
 // A shorter period wins when the samples repeat at it at least this well, relative to the best
@@ -303,27 +303,30 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
 
 PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodVerifier::EPart part) {
     peakCount = 0;
-    auto addCandidate = [&](float period, float maxRelativeShift) {
+    auto addCandidate = [&](float period, float maxRelativeShift, int divisor) {
         if (peakCount < static_cast<int>(peaks.size())) {
-            peaks[static_cast<std::size_t>(peakCount++)] = periodVerifier.FindPeak(period, maxRelativeShift, part);
+            peaks[static_cast<std::size_t>(peakCount)] = periodVerifier.FindPeak(period, maxRelativeShift, part);
+            peakDivisors[static_cast<std::size_t>(peakCount)] = divisor;
+            ++peakCount;
         }
     };
     if (waveletPeriod > 0) {
-        addCandidate(waveletPeriod, PeakSearchRelativeShift);
+        addCandidate(waveletPeriod, PeakSearchRelativeShift, 1);
         // The half, third and quarter of a sub-harmonic repeat nearly as well right where they are
         // expected; only then is their peak looked for.
         const float fractionPeriod = peaks[0].periodicity > -1 ? peaks[0].period : waveletPeriod;
-        for (const float divisor : {2.0f, 3.0f, 4.0f}) {
-            if (periodVerifier.PeriodicityAt(fractionPeriod / divisor, part) >=
+        for (const int divisor : {2, 3, 4}) {
+            const float fraction = fractionPeriod / static_cast<float>(divisor);
+            if (periodVerifier.PeriodicityAt(fraction, part) >=
                 ShorterPeriodTolerance * peaks[0].periodicity - FractionPeriodicityMargin) {
-                addCandidate(fractionPeriod / divisor, FractionSearchRelativeShift);
+                addCandidate(fraction, FractionSearchRelativeShift, divisor);
             }
         }
     } else {
         // The levels disagreed: what each of them found.
         for (float period : levelPeriods) {
             if (period > 0) {
-                addCandidate(period, PeakSearchRelativeShift);
+                addCandidate(period, PeakSearchRelativeShift, 1);
             }
         }
     }
@@ -340,9 +343,21 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
     PeriodVerifier::Peak chosen = best;
     for (int i = 0; i < peakCount; ++i) {
         const PeriodVerifier::Peak& peak = peaks[static_cast<std::size_t>(i)];
-        if (peak.periodicity >= ShorterPeriodTolerance * best.periodicity && peak.period < chosen.period) {
-            chosen = peak;
+        if (!(peak.periodicity >= ShorterPeriodTolerance * best.periodicity && peak.period < chosen.period)) {
+            continue;
         }
+        // A fraction 1/k of the period is a period too only if the samples also repeat at its next
+        // multiple, (k + 1)/k of the period: a lag as long as the period, where a choir's or a
+        // room's blurring weighs as much. A strong upper harmonic alone repeats at 1/k but not there.
+        const int divisor = peakDivisors[static_cast<std::size_t>(i)];
+        if (divisor > 1) {
+            const float nextMultiple =
+                periodVerifier.PeriodicityAt(peak.period * static_cast<float>(divisor + 1), part);
+            if (nextMultiple > -1 && nextMultiple < ShorterPeriodTolerance * best.periodicity) {
+                continue;
+            }
+        }
+        chosen = peak;
     }
     return chosen;
 }
@@ -371,28 +386,27 @@ float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int s
     }
 
     // At the start of a note the stretch begins with the end of the note before it, which the
-    // wavelet hears over the whole stretch. When the later half no longer repeats at the period
-    // found, the pitch of the later half (found the same way) is the note being sung now.
+    // wavelet hears over the whole stretch (or, together with the new note, as their common period).
+    // The later half is asked again: where it repeats best near the period found or at a fraction
+    // of it, and, when it no longer repeats there, what its own wavelet pitch is. Its answer, when it
+    // differs by more than a quarter-tone, is the note being sung now.
     if (sampleCount < LaterHalfMinSampleCount) {
         return pitch;
     }
-    if (pitch > 0 &&
-        periodVerifier.PeriodicityAt(WaveletRate / pitch, PeriodVerifier::EPart::LaterHalf) >= ClearPeriodicity) {
-        return pitch;
+    const float period = pitch > 0 ? WaveletRate / pitch : 0;
+    PeriodVerifier::Peak later =
+        pitch > 0 ? ChoosePeriod(period, PeriodVerifier::EPart::LaterHalf) : PeriodVerifier::Peak{};
+    const float heldPeriodicity = later.periodicity;
+    if (heldPeriodicity < ClearPeriodicity) {
+        const float laterWaveletPitch =
+            ComputeWaveletPitch(stretch.subspan(static_cast<std::size_t>(sampleCount / 2)), 0, sampleCount / 2);
+        later =
+            ChoosePeriod(laterWaveletPitch > 0 ? WaveletRate / laterWaveletPitch : 0, PeriodVerifier::EPart::LaterHalf);
+        if (!(later.periodicity > heldPeriodicity)) {
+            return pitch;
+        }
     }
-    const float heldPeriodicity =
-        pitch > 0
-            ? periodVerifier.FindPeak(WaveletRate / pitch, HeldPeriodRelativeShift, PeriodVerifier::EPart::LaterHalf)
-                  .periodicity
-            : -1;
-    if (heldPeriodicity >= ClearPeriodicity) {
-        return pitch;
-    }
-    const float laterWaveletPitch =
-        ComputeWaveletPitch(stretch.subspan(static_cast<std::size_t>(sampleCount / 2)), 0, sampleCount / 2);
-    const PeriodVerifier::Peak later =
-        ChoosePeriod(laterWaveletPitch > 0 ? WaveletRate / laterWaveletPitch : 0, PeriodVerifier::EPart::LaterHalf);
-    if (later.periodicity >= ClearPeriodicity && later.periodicity > heldPeriodicity) {
+    if (later.periodicity >= ClearPeriodicity && !(std::fabs(later.period - period) <= LaterPeriodAgreement * period)) {
         lastPeriodicity = later.periodicity;
         return WaveletRate / later.period;
     }

@@ -97,6 +97,8 @@ private:
     float lastPeriodicity = -1;
     PeriodVerifier periodVerifier;
     std::array<PeriodVerifier::Peak, 16> peaks{};
+    // 1 for a period found, k for the k-th fraction of it.
+    std::array<int, 16> peakDivisors{};
     int peakCount = 0;
 };
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace vocarix;
@@ -219,4 +222,120 @@ TEST(DywaAudioSamplesAnalyzerTest, ClearOctaveLeapsThroughTheAnalyzerAreTakenAtO
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(analyse(110), PitchEvent(45)) << i;
     }
+}
+
+namespace {
+
+// A sung vowel: harmonic amplitudes from a spectrum with strong upper harmonics, with pink noise.
+struct TimbreRow {
+    const char* name;
+    std::vector<double> amplitudes;  // of harmonics 1, 2, ...; empty: the formants of an "a"
+    double noiseToSignal;            // RMS of the noise relative to the tone
+};
+
+// Harmonic amplitudes of an "a" sung at f0: resonances near 700, 1220 and 2600 Hz.
+std::vector<double> VowelA(double f0) {
+    std::vector<double> amplitudes;
+    for (double frequency = f0; frequency < 4000; frequency += f0) {
+        double amplitude = 0;
+        for (const auto& [centre, bandwidth, gain] :
+             {std::tuple{700.0, 130.0, 1.0}, std::tuple{1220.0, 170.0, 0.6}, std::tuple{2600.0, 250.0, 0.3}}) {
+            amplitude += gain / (1 + std::pow((frequency - centre) / bandwidth, 2));
+        }
+        amplitudes.push_back(amplitude);
+    }
+    return amplitudes;
+}
+
+class DywaTimbreTest : public ::testing::TestWithParam<TimbreRow> {};
+
+std::string TimbreName(const ::testing::TestParamInfo<TimbreRow>& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+}  // namespace
+
+// Notes from D3 to E5, four renditions each: the wavelet alone takes the sub-harmonic (two or three
+// periods) on some of them; the detector takes none and finds nearly all.
+TEST_P(DywaTimbreTest, StrongUpperHarmonicsInNoiseGiveNoSubHarmonic) {
+    const TimbreRow row = GetParam();
+    int analyses = 0;
+    int right = 0;
+    int subHarmonics = 0;
+    int waveletSubHarmonics = 0;
+    for (int midiNote = 50; midiNote <= 76; ++midiNote) {
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            const double f0 = 440 * std::pow(2.0, (midiNote - 69) / 12.0);
+            const std::vector<double> tone = audiotest::HarmonicTone(
+                f0, row.amplitudes.empty() ? VowelA(f0) : row.amplitudes, 44100, 2048, seed + 10 * midiNote);
+            const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 1000 + midiNote);
+            std::vector<float> samples(2048);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                samples[i] = static_cast<float>(0.3 * (tone[i] + row.noiseToSignal * noise[i]));
+            }
+
+            DywaPitchTracker wavelet;
+            const float waveletPitch = wavelet.ComputeWaveletPitch(samples, 0, 2048);
+            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+            waveletSubHarmonics += waveletPitch > 0 && analyzer.GetMidiNoteForFrequency(waveletPitch) <= midiNote - 12;
+            const auto result = analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
+            ++analyses;
+            right += result && result->MidiNote() == midiNote;
+            subHarmonics += result && result->MidiNote() <= midiNote - 12;
+        }
+    }
+    EXPECT_GT(waveletSubHarmonics, 0) << "the fixture shows the fault";
+    EXPECT_EQ(subHarmonics, 0);
+    EXPECT_GE(right, analyses * 97 / 100) << right << " of " << analyses;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DywaTimbreTest,
+                         ::testing::Values(TimbreRow{"weak fundamental, strong second", {0.15, 1, 0.4, 0.2}, 0.5},
+                                           TimbreRow{"strong third", {0.3, 0.4, 1, 0.3, 0.2}, 0.5},
+                                           TimbreRow{"strong second and third", {0.2, 1, 0.9, 0.3, 0.2, 0.1}, 0.5},
+                                           TimbreRow{"formants of an a", {}, 0.5}),
+                         TimbreName);
+
+// The first beat of a note: its stretch begins with the end of the note before it (fading with a
+// time constant of 20 ms) while the new note swells over 50 ms. The wavelet hears the old note (or
+// the common period of both) on a third of these leaps; the detector reports the note being sung.
+TEST(DywaAudioSamplesAnalyzerTest, StretchStartingWithTheEndOfTheNoteBeforeGivesTheNewNote) {
+    struct Leap {
+        int fromMidiNote;
+        int toMidiNote;
+    };
+    int waveletMissedTheNewNote = 0;
+    int leaps = 0;
+    int right = 0;
+    for (const Leap leap : {Leap{57, 64}, Leap{64, 57}, Leap{52, 59}, Leap{60, 67}, Leap{67, 62}, Leap{55, 60},
+                            Leap{50, 62}, Leap{62, 50}, Leap{57, 61}, Leap{61, 57}, Leap{64, 71}, Leap{71, 67},
+                            Leap{53, 57}, Leap{48, 55}, Leap{69, 64}, Leap{59, 52}}) {
+        auto frequency = [](int midiNote) { return 440 * std::pow(2.0, (midiNote - 69) / 12.0); };
+        const std::vector<double> amplitudes = {0.3, 1, 0.7, 0.3, 0.2};
+        const std::vector<double> before =
+            audiotest::HarmonicTone(frequency(leap.fromMidiNote), amplitudes, 44100, 2048, 1);
+        const std::vector<double> after =
+            audiotest::HarmonicTone(frequency(leap.toMidiNote), amplitudes, 44100, 2048, 2);
+        std::vector<float> samples(2048);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const double t = static_cast<double>(i) / 44100;
+            const double fadingOut = std::exp(-t / 0.02);
+            const double swellingIn = std::min(1.0, t / 0.05);
+            samples[i] = static_cast<float>(0.3 * (fadingOut * before[i] + swellingIn * after[i]));
+        }
+        DywaPitchTracker wavelet;
+        DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+        const float waveletPitch = wavelet.ComputeWaveletPitch(samples, 0, 2048);
+        waveletMissedTheNewNote +=
+            !(waveletPitch > 0) || analyzer.GetMidiNoteForFrequency(waveletPitch) != leap.toMidiNote;
+        const auto result = analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
+        ++leaps;
+        right += result == PitchEvent(leap.toMidiNote);
+    }
+    EXPECT_GE(waveletMissedTheNewNote, 4) << "the fixture shows the fault";
+    EXPECT_EQ(right, leaps);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace vocarix::audiotest {
@@ -13,6 +15,50 @@ inline std::vector<float> Sine(double frequencyHz, int sampleRateHz, int sampleC
     for (int i = 0; i < sampleCount; ++i) {
         samples[static_cast<std::size_t>(i)] =
             static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * frequencyHz * i / sampleRateHz + phase));
+    }
+    return samples;
+}
+
+// A steady voiced sound: harmonic h (from 1) of f0 with amplitudes[h - 1], the phases spread by the
+// seed, normalised to an RMS of 1.
+inline std::vector<double> HarmonicTone(double f0, const std::vector<double>& amplitudes, int sampleRateHz,
+                                        int sampleCount, unsigned seed) {
+    std::vector<double> samples(static_cast<std::size_t>(sampleCount));
+    double sumOfSquares = 0;
+    for (int i = 0; i < sampleCount; ++i) {
+        const double phase = 2 * std::numbers::pi * f0 * i / sampleRateHz;
+        double value = 0;
+        for (std::size_t h = 0; h < amplitudes.size(); ++h) {
+            value += amplitudes[h] * std::sin(static_cast<double>(h + 1) * phase + 0.7 * seed * static_cast<double>(h));
+        }
+        samples[static_cast<std::size_t>(i)] = value;
+        sumOfSquares += value * value;
+    }
+    const double rms = std::sqrt(sumOfSquares / sampleCount);
+    for (double& sample : samples) {
+        sample /= rms;
+    }
+    return samples;
+}
+
+// Pink-ish noise (−3 dB per octave from a few Hz up) of RMS about 1, the same for the same seed on
+// every platform (std::mt19937 is fully specified; the distributions of <random> are not).
+inline std::vector<double> PinkNoise(int sampleCount, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<double> samples(static_cast<std::size_t>(sampleCount));
+    double b0 = 0;
+    double b1 = 0;
+    double b2 = 0;
+    for (double& sample : samples) {
+        double white = 0;  // about normal: a sum of four uniforms, centred and scaled to variance 1
+        for (int k = 0; k < 4; ++k) {
+            white += static_cast<double>(random()) / 4294967295.0;
+        }
+        white = (white - 2) * std::sqrt(3.0);
+        b0 = 0.99765 * b0 + white * 0.0990460;
+        b1 = 0.96300 * b1 + white * 0.2965164;
+        b2 = 0.57000 * b2 + white * 1.0526913;
+        sample = (b0 + b1 + b2 + white * 0.1848) * 0.2;
     }
     return samples;
 }
