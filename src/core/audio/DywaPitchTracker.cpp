@@ -28,7 +28,7 @@ bool IsNear(float reference, float candidate) {
 // A period candidate is climbed to the nearest peak of the periodicity within this share of it: the
 // wavelet's period can be a few half-tones off in noise.
 constexpr float PeakSearchRelativeShift = 0.15f;
-// The half and the third of the period found are looked up within this share of them.
+// The half, third and quarter of the period found are looked up within this share of them.
 constexpr float FractionSearchRelativeShift = 0.03f;
 // Below ShorterPeriodTolerance times the wavelet period's periodicity, less this margin, at the exact
 // fraction, a fraction is not climbed to its peak.

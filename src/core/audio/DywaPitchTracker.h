@@ -11,9 +11,12 @@ namespace vocarix {
 
 // Fundamental frequency by the dynamic wavelet method: the most frequent distance between the first
 // maximum (and minimum) after each zero crossing is taken as the period, on the signal and on halved
-// copies of it, until two consecutive levels agree. A post-processing step smooths the result over
-// successive calls and corrects octave jumps. Single-precision arithmetic throughout; the wavelet
-// computation assumes 44100 Hz and its result is scaled to SampleRateHz.
+// copies of it, until two consecutive levels agree. The period found is then checked against how
+// periodic the samples are (PeriodVerifier): with strong second and third harmonics, in noise or
+// in a reverberant room the levels can agree on two, three or four periods, and at the start of a
+// note the wavelet still hears the note before. A post-processing step smooths the result over
+// successive calls and corrects octave jumps of unclear analyses. Single-precision arithmetic
+// throughout; the wavelet computation assumes 44100 Hz and its result is scaled to SampleRateHz.
 //
 // The work arrays are allocated in the constructor for the longest stretch expected; a longer
 // stretch grows them once.
@@ -35,18 +38,21 @@ public:
     void SetSampleRateHz(int value) { sampleRateHz = value; }
 
     // The smoothed frequency in Hz of samplecount samples from startsample, or 0 for none: the
-    // wavelet's frequency, checked against the periodicity of the samples, then post-processed.
+    // wavelet's frequency, checked against the periodicity of the samples, then post-processed. A
+    // leap to a pitch at which the samples repeat clearly is taken at once.
     float ComputePitch(std::span<const float> samples, int startsample, int samplecount);
     void ClearPitchHistory();
 
     // The raw wavelet frequency in Hz for 44100 Hz sampling, or 0 for none (no smoothing).
     float ComputeWaveletPitch(std::span<const float> samples, int startsample, int samplecount);
     // The wavelet frequency `waveletPitch` (for 44100 Hz sampling, 0 for none) of the same samples,
-    // checked against how periodic the samples are at its period, at its fractions and at the
-    // previous pitch's period: a sub-harmonic (the period of two or three cycles), an octave too
-    // high or a period estimate blurred by noise gives way to the shortest period at which the
-    // samples repeat about as well as at any candidate. 0 when neither the wavelet nor a candidate
-    // finds a period.
+    // checked against how periodic the samples are near its period and at its half, third and
+    // quarter (without a wavelet period: at the periods of its levels): a sub-harmonic or a period
+    // estimate blurred by noise gives way to the shortest period at which the samples repeat about
+    // as well as at the best candidate. The later half of the stretch is asked the same (and, when it
+    // no longer repeats there, its own wavelet pitch): a different answer there is the note that has
+    // just begun. The wavelet's own frequency is kept when the check agrees with it within 1 %. 0
+    // when neither the wavelet nor a candidate finds a period.
     float VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount, float waveletPitch);
     // Smooths a raw frequency (already scaled to SampleRateHz) with the history of earlier calls.
     float DynamicPostProcessing(float pitch);
