@@ -19,8 +19,7 @@
 #include "core/song/BpmUtils.h"
 #include "core/song/SongMeta.h"
 #include "core/util/NumberUtils.h"
-
-#include <aubio/aubio.h>
+#include "corpus/AubioPitchDetector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -278,55 +277,19 @@ private:
     IAudioSamplesAnalyzer& inner;
 };
 
-// aubio's detector on the stretch the frame would analyse, behind the same noise gate.
+// aubio's detector on the stretch the frame would analyse, behind the same noise gate, mapped to notes
+// as DYWA maps them.
 class AubioDetector {
 public:
-    explicit AubioDetector(const char* method) : method(method) {}
-    ~AubioDetector() {
-        for (auto& [size, entry] : bySize) {
-            del_fvec(entry.input);
-            del_fvec(entry.output);
-            del_aubio_pitch(entry.pitch);
-        }
-    }
-    AubioDetector(const AubioDetector&) = delete;
-    AubioDetector& operator=(const AubioDetector&) = delete;
+    explicit AubioDetector(const char* method) : detector(method, SampleRateHz) {}
 
     int Analyze(std::span<const float> buffer, int start, int end, const DywaAudioSamplesAnalyzer& mapping) {
-        int n = end - start;
-        if (n < AbstractAudioSamplesAnalyzer::MinSampleLength) {
-            return -1;
-        }
-        n = std::min(AbstractAudioSamplesAnalyzer::PreviousPowerOfTwo(n), 2048);
-        if (!AbstractAudioSamplesAnalyzer::IsAboveNoiseSuppressionThreshold(buffer, start, start + n, 5)) {
-            return -1;
-        }
-        Entry& entry = EntryFor(n);
-        for (int i = 0; i < n; ++i) {
-            entry.input->data[i] = buffer[static_cast<std::size_t>(start + i)];
-        }
-        aubio_pitch_do(entry.pitch, entry.input, entry.output);
-        const float frequency = entry.output->data[0];
+        const float frequency = detector.Analyze(buffer, start, end, 5);
         return frequency > 0 ? mapping.GetMidiNoteForFrequency(frequency) : -1;
     }
 
 private:
-    struct Entry {
-        aubio_pitch_t* pitch;
-        fvec_t* input;
-        fvec_t* output;
-    };
-    Entry& EntryFor(int n) {
-        auto found = bySize.find(n);
-        if (found == bySize.end()) {
-            Entry entry{new_aubio_pitch(method, static_cast<uint_t>(n), static_cast<uint_t>(n), SampleRateHz),
-                        new_fvec(static_cast<uint_t>(n)), new_fvec(1)};
-            found = bySize.emplace(n, entry).first;
-        }
-        return found->second;
-    }
-    const char* method;
-    std::map<int, Entry> bySize;
+    corpus::AubioPitchDetector detector;
 };
 
 struct Tally {

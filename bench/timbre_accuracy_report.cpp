@@ -2,7 +2,10 @@
 // rendered with FluidSynth (see corpus/TimbreCorpus.h), made on first use. Every file is analysed as
 // the beat pitch sender does (a one-second buffer refilled 60 times a second, every completed beat
 // analysed once with AnalyzeBeat, one detector per file, noise gate 5 %), and on each beat's stretch
-// DYWA, CAMD, aubio YIN and aubio YIN-FFT are run side by side. The truth is the MIDI file's notes.
+// DYWA, CAMD, aubio YIN and aubio YIN-FFT are run side by side, with two views into DYWA: its wavelet
+// alone ("DYWA wavelet") and the wavelet with its period check but without the post-processing over
+// successive beats ("DYWA checked"). CAMD gets the continuation bias the continuous tracker gives
+// it. The truth is the MIDI file's notes.
 //
 // A beat counts when one note sounds through the whole beat; its first and last beat are reported
 // apart from the inner ones. Misses are octave low or high (the right pitch class in another
@@ -11,6 +14,10 @@
 //
 // Usage: timbre_accuracy_report [--corpus DIR] [--soundfont FILE] [--jobs N] [--remake]
 //                               [--only TEXT] [--summary] [--beats]
+//   --corpus DIR     where the corpus is (made there if missing); default build/timbre-corpus
+//   --only TEXT      only the files whose name ("melody patch rate variant") contains TEXT
+//   --summary        no per-file blocks, only the tables
+//   --beats          every beat of every file: beat, truth, place in the note (f/i/l), each detector
 #include "PitchCommandLine.h"
 #include "PitchFileAnalysis.h"
 #include "WavReader.h"
