@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "engine/input/InputDeviceState.h"
+#include "engine/input/InputManager.h"
 #include "engine/ui/CustomElements.h"
 #include "ui/icons/BootstrapIcon.h"
 #include "ui/icons/IconFonts.h"
@@ -13,7 +13,7 @@ namespace vocarix {
 
 void UiToolkit::Initialize() {
     IconFonts::EnsureLoaded();
-    InputDeviceState::EnsureTracking();
+    InputManager::Instance();  // follows the input devices from now on
     CustomElements::Register(ItemPicker::ElementType, [](QWidget& element) { ItemPicker::Attach(element); });
     CustomElements::Register(MaterialIcon::ElementType, [](QWidget& element) {
         if (auto* label = qobject_cast<QLabel*>(&element)) {

@@ -3,12 +3,16 @@
 #include <QTest>
 
 #include "UiTestScreen.h"
+#include "engine/i18n/SceneTranslators.h"
+#include "engine/i18n/TranslationManager.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/CustomElements.h"
 #include "engine/ui/StyleClasses.h"
 #include "ui/itempicker/BoolPickerControl.h"
 #include "ui/itempicker/ColorPickerControl.h"
 #include "ui/itempicker/LabeledItemPickerControl.h"
 #include "ui/itempicker/NumberPickerControl.h"
+#include "ui/itempicker/TranslatedLabeledItemPickerControl.h"
 
 using namespace vocarix;
 
@@ -135,17 +139,41 @@ TEST(ItemPickerTest, LongOrMultiLineLabelsGetTheSmallFont) {
     EXPECT_TRUE(StyleClasses::Has(picker.GetElement(), "smallFont"));
 }
 
-TEST(ItemPickerTest, BoolPickerShowsTranslatedYesAndNo) {
+TEST(ItemPickerTest, BoolPickerShowsTranslatedYesAndNoAndFollowsALanguageChange) {
     test::UiTestScreen screen;
+    SceneObject managerObject("translations");
+    auto& translations = managerObject.AddComponent<TranslationManager>(VOCARIX_SOURCE_DIR "/resources/translations");
     ItemPicker& picker = AddPicker(screen);
-    BoolPickerControl control(picker, [](std::string_view key) { return key == "yes" ? "Ja" : "Nein"; });
+    BoolPickerControl control(picker);
     EXPECT_FALSE(control.SelectedItem());
-    EXPECT_EQ(LabelText(picker), "Nein");
+    EXPECT_EQ(LabelText(picker), "No");
     Click(picker.NextItemButton());
     EXPECT_TRUE(control.SelectedItem());
-    EXPECT_EQ(LabelText(picker), "Ja");
+    EXPECT_EQ(LabelText(picker), "Yes");
     Click(picker.NextItemButton());
     EXPECT_TRUE(control.SelectedItem());  // no wrap
+
+    EXPECT_TRUE(translations.ApplyLanguage(SystemLanguage::German));
+    EXPECT_EQ(LabelText(picker), "Ja");
+    Click(picker.PreviousItemButton());
+    EXPECT_EQ(LabelText(picker), "Nein");
+}
+
+TEST(ItemPickerTest, ATranslatedPickerEndsItsRegistrationWithItsLife) {
+    test::UiTestScreen screen;
+    ItemPicker& picker = AddPicker(screen);
+    std::string suffix = "1";
+    {
+        TranslatedLabeledItemPickerControl<int> control(
+            picker, {1, 2}, [&suffix](const int& item) { return item == 2 ? std::string() : "one " + suffix; });
+        EXPECT_EQ(LabelText(picker), "one 1");
+        suffix = "2";
+        EXPECT_EQ(SceneTranslators::UpdateAll(), 1);
+        EXPECT_EQ(LabelText(picker), "one 2");
+        control.SelectItem(2);
+        EXPECT_EQ(LabelText(picker), "2");  // an empty translation shows the usual text
+    }
+    EXPECT_EQ(SceneTranslators::UpdateAll(), 0);
 }
 
 TEST(ItemPickerTest, NumberPickerClampsWrapsAndTakesTenStepsWithShift) {
@@ -163,7 +191,9 @@ TEST(ItemPickerTest, NumberPickerClampsWrapsAndTakesTenStepsWithShift) {
 
     control.SelectItem(0.5);
     EXPECT_EQ(LabelText(picker), "0.5");
+    QTest::keyPress(picker.NextItemButton(), Qt::Key_Shift);
     QTest::mouseClick(picker.NextItemButton(), Qt::LeftButton, Qt::ShiftModifier);
+    QTest::keyRelease(picker.NextItemButton(), Qt::Key_Shift);
     EXPECT_DOUBLE_EQ(control.SelectedItem(), 10.0);  // 0.5 + 10, clamped
     QTest::mouseClick(picker.PreviousItemButton(), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(control.SelectedItem(), 9.0);

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "UiTestScreen.h"
+#include "engine/input/InputActions.h"
+#include "engine/input/InputManager.h"
 #include "engine/ui/ElementExtensions.h"
 #include "engine/ui/ElementStyle.h"
 #include "engine/ui/ElementUtils.h"
@@ -247,17 +249,26 @@ public:
     bool canceled = false;
 };
 
-TEST(DragTest, StartsBeyondFivePixelsAtThePressAndCancelRestoresThePosition) {
+// A shown screen with an 80x40 handle at (100, 100), a drag-to-move control on it and a listener.
+struct DragScreen {
+    DragScreen() {
+        screen.Show();
+        handle = new QLabel("drag", &screen.Root());
+        handle->setFixedSize(80, 40);
+        ElementStyle::SetLeftTop(*handle, 100, 100);
+        handle->show();
+        screen.injector->CreateChildInjector(handle)->Inject(drag);
+        drag.AddListener(listener);
+    }
     test::UiTestScreen screen;
-    screen.Show();
-    auto* handle = new QLabel("drag", &screen.Root());
-    handle->setFixedSize(80, 40);
-    ElementStyle::SetLeftTop(*handle, 100, 100);
-    handle->show();
+    QLabel* handle = nullptr;
     DragToMoveControl drag;
-    screen.injector->CreateChildInjector(handle)->Inject(drag);
     RecordingListener listener;
-    drag.AddListener(listener);
+};
+
+TEST(DragTest, StartsBeyondFivePixelsAtThePressAndCancelRestoresThePosition) {
+    DragScreen fixture;
+    auto& [screen, handle, drag, listener] = fixture;
 
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(drag.DragState().Value(), EDragState::WaitingForDistanceThreshold);
@@ -284,6 +295,39 @@ TEST(DragTest, StartsBeyondFivePixelsAtThePressAndCancelRestoresThePosition) {
     EXPECT_EQ(listener.drags.size(), dragsBefore);
     EXPECT_TRUE(listener.ends.empty());
     EXPECT_EQ(drag.DragState().Value(), EDragState::WaitingForPointerDown);
+}
+
+TEST(DragTest, TheBackActionCancelsARunningDragAndIsNotHandedOn) {
+    DragScreen fixture;
+    auto& [screen, handle, drag, listener] = fixture;
+    int screenBackPresses = 0;
+    Subscription screenBack = InputManager::Instance()
+                                  .GetInputAction(R::InputActions::vocarix_back)
+                                  .SubscribePerformed(0, [&](const InputActionContext&) { ++screenBackPresses; });
+
+    // Not dragging: the screen hears the back key.
+    QTest::keyClick(&screen.Root(), Qt::Key_Escape);
+    EXPECT_EQ(screenBackPresses, 1);
+
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(handle, QPoint(40, 30));
+    ASSERT_TRUE(drag.IsDragging());
+    QTest::keyClick(&screen.Root(), Qt::Key_Escape);
+    EXPECT_TRUE(drag.IsCanceled());
+    EXPECT_EQ(listener.cancels, 1);
+    EXPECT_EQ(handle->pos(), QPoint(100, 100));
+    EXPECT_EQ(screenBackPresses, 1);  // taken by the drag
+
+    QTest::keyClick(&screen.Root(), Qt::Key_Escape);  // canceled, no longer dragging
+    EXPECT_EQ(screenBackPresses, 2);
+    QTest::mouseRelease(&screen.Root(), Qt::LeftButton, {}, QPoint(140, 130));
+    EXPECT_TRUE(listener.ends.empty());
+
+    drag.Dispose();  // the subscription ends with the control's
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(&screen.Root(), Qt::Key_Escape);
+    EXPECT_EQ(screenBackPresses, 3);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(10, 10));
 }
 
 TEST(DragTest, ClickIsNoDragAndFurtherButtonsAreFiltered) {
@@ -317,11 +361,13 @@ TEST(ContextMenuTest, OpensOverTheTargetNotDuringADragAndClosesOnAPressOutside) 
         popup.AddItem("Paste", [] {});
     };
 
-    // A drag: pressed and moved more than 5 pixels before the secondary click ends.
-    QTest::mousePress(target, Qt::RightButton, {}, QPoint(10, 10));
+    // During a drag (pressed and moved more than 5 pixels) the secondary button opens nothing.
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(target, QPoint(30, 10));
-    QTest::mouseRelease(target, Qt::RightButton, {}, QPoint(30, 10));
+    QTest::mousePress(target, Qt::RightButton, {}, QPoint(30, 10));
     EXPECT_FALSE(ContextMenuPopupControl::IsAnyContextMenuPopupOpen());
+    QTest::mouseRelease(target, Qt::RightButton, {}, QPoint(30, 10));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(30, 10));
 
     QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 20));
     ASSERT_TRUE(ContextMenuPopupControl::IsAnyContextMenuPopupOpen());

@@ -8,7 +8,7 @@
 
 #include "core/util/FrameClock.h"
 #include "engine/inject/Injector.h"
-#include "engine/input/InputDeviceState.h"
+#include "engine/input/InputManager.h"
 #include "engine/scene/ScheduledActionHost.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/LayoutDocument.h"
@@ -27,7 +27,7 @@ public:
             return true;
         }();
         (void)initialized;
-        InputDeviceState::Reset();
+        InputManager::Instance().ResetForTests();
         FrameClock::Reset();
         auto built = std::make_unique<QWidget>();
         built->setObjectName("screenRoot");

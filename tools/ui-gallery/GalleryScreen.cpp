@@ -12,6 +12,7 @@
 
 #include "core/logging/Console.h"
 #include "core/util/ScheduledActionUtils.h"
+#include "engine/i18n/TranslationManager.h"
 #include "engine/core/Engine.h"
 #include "engine/inject/Injector.h"
 #include "engine/ui/CustomElements.h"
@@ -97,6 +98,10 @@ std::vector<std::unique_ptr<SceneObject>> GalleryScreen::Create(const Options& o
     document->AddComponent<LayoutDocument>(BuildLayout(), std::vector<std::string>{UiToolkit::ThemeStyleSheetPath});
     document->AddComponent<GalleryScreen>(options);
     roots.push_back(std::move(document));
+    // The pickers' texts come from the app's translations (embedded in the gallery too).
+    auto translations = std::make_unique<SceneObject>("TranslationManager");
+    translations->AddComponent<TranslationManager>();
+    roots.push_back(std::move(translations));
     return roots;
 }
 
@@ -226,9 +231,7 @@ void GalleryScreen::Start() {
         *ItemPicker::Of(injector->GetElement("listPicker")),
         std::vector<std::string>{"VirtualMic", "Built-in microphone", "USB headset with a rather long name"});
     c.listPicker->SelectItem("VirtualMic");
-    c.boolPicker =
-        std::make_unique<BoolPickerControl>(*ItemPicker::Of(injector->GetElement("boolPicker")),
-                                            [](std::string_view key) { return key == "yes" ? "Yes" : "No"; });
+    c.boolPicker = std::make_unique<BoolPickerControl>(*ItemPicker::Of(injector->GetElement("boolPicker")));
     c.numberPicker =
         std::make_unique<NumberPickerControl>(*ItemPicker::Of(injector->GetElement("numberPicker")), 150.0);
     c.percentPicker =

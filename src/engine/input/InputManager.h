@@ -76,6 +76,11 @@ public:
     bool WasKeyPressedOrReleasedInThisFrame(int key) const;
     bool WasMouseButtonPressedOrReleasedInThisFrame(int button) const;
 
+    // Takes one event into account now (idempotent: each input event counts once). Other
+    // application-wide filters that read the device state while handling an input event call it
+    // first, since Qt runs the filter installed last first.
+    void Observe(QObject* receiver, QEvent* event) { HandleEvent(receiver, event); }
+
     // Forgets the held keys, buttons and touches (the window lost the focus; tests start clean).
     void ReleaseAll();
     // Default bindings and a clean device state; subscriptions stay.

@@ -1,11 +1,22 @@
 #include "engine/input/InputUtils.h"
 
+#include <QCursor>
+#include <QInputDevice>
 #include <QWidget>
 
-#include "engine/input/InputDeviceState.h"
+#include "engine/input/InputActions.h"
+#include "engine/input/InputManager.h"
 #include "engine/ui/PanelHelper.h"
 
 namespace vocarix {
+
+namespace {
+
+InputManager& Devices() {
+    return InputManager::Instance();
+}
+
+}  // namespace
 
 EKeyboardModifier InputUtils::GetCurrentKeyboardModifier() {
     const bool ctrl = IsKeyboardControlPressed();
@@ -39,28 +50,63 @@ bool InputUtils::AnyKeyboardOrMouseOrTouchPressed() {
     return AnyKeyboardButtonPressed() || AnyMouseButtonPressed() || AnyTouchscreenPressed();
 }
 
+bool InputUtils::HasKeyboard() {
+    // Every platform Qt runs on here delivers key events (a phone's back key included).
+    return true;
+}
+
+bool InputUtils::HasMouse() {
+    if (Devices().HasPointerPosition()) {
+        return true;
+    }
+    for (const QInputDevice* device : QInputDevice::devices()) {
+        if (device->type() == QInputDevice::DeviceType::Mouse) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InputUtils::HasPointer() {
+    return HasMouse() || Devices().GetActiveTouchCount() > 0;
+}
+
 bool InputUtils::AnyKeyboardButtonPressed() {
-    return InputDeviceState::HasKeyboard() && InputDeviceState::IsAnyKeyPressed();
+    return HasKeyboard() && Devices().IsAnyKeyHeld();
 }
 
 bool InputUtils::AnyMouseButtonPressed() {
-    return InputDeviceState::HasMouse() && InputDeviceState::IsAnyMouseButtonPressed();
+    return HasMouse() && (Devices().IsMouseButtonHeld(Qt::LeftButton) || Devices().IsMouseButtonHeld(Qt::RightButton) ||
+                          Devices().IsMouseButtonHeld(Qt::MiddleButton));
 }
 
 bool InputUtils::AnyTouchscreenPressed() {
-    return InputDeviceState::ActiveTouchCount() > 0;
+    return Devices().GetActiveTouchCount() > 0;
+}
+
+bool InputUtils::AnyKeyboardModifierPressed() {
+    return InputManager::Instance().GetInputAction(R::InputActions::vocarix_anyKeyboardModifier).ReadValue() > 0.0f;
 }
 
 bool InputUtils::IsKeyboardShiftPressed() {
-    return InputDeviceState::HasKeyboard() && InputDeviceState::IsShiftPressed();
+    return HasKeyboard() && Devices().IsShiftHeld();
 }
 
 bool InputUtils::IsKeyboardControlPressed() {
-    return InputDeviceState::HasKeyboard() && InputDeviceState::IsControlPressed();
+    return HasKeyboard() && Devices().IsControlHeld();
 }
 
 bool InputUtils::IsKeyboardAltPressed() {
-    return InputDeviceState::HasKeyboard() && InputDeviceState::IsAltPressed();
+    return HasKeyboard() && Devices().IsAltHeld();
+}
+
+bool InputUtils::WasPressedOrReleasedInThisFrame(int keyOrMouseButton, bool isMouseButton) {
+    return isMouseButton ? Devices().WasMouseButtonPressedOrReleasedInThisFrame(keyOrMouseButton)
+                         : Devices().WasKeyPressedOrReleasedInThisFrame(keyOrMouseButton);
+}
+
+QPointF InputUtils::GetPointerGlobalPosition() {
+    return Devices().HasPointerPosition() ? Devices().GetPointerPosition() : QPointF(QCursor::pos());
 }
 
 bool InputUtils::IsAnyKeyboardModifierPressed() {
@@ -69,11 +115,11 @@ bool InputUtils::IsAnyKeyboardModifierPressed() {
 
 QPointF InputUtils::GetMousePosition(const PanelHelper& panelHelper) {
     QWidget* panel = panelHelper.GetPanel();
-    if (!InputDeviceState::HasMouse() || panel == nullptr) {
+    if (!HasPointer() || panel == nullptr) {
         return {0.0, 0.0};
     }
     QWidget* window = panel->window();
-    const QPointF inWindow = window->mapFromGlobal(InputDeviceState::GetPointerGlobalPosition());
+    const QPointF inWindow = window->mapFromGlobal(GetPointerGlobalPosition());
     const double ratio = window->devicePixelRatioF();
     return {inWindow.x() * ratio, (window->height() - inWindow.y()) * ratio};
 }

@@ -1,6 +1,6 @@
 #include "engine/ui/ElementEvents.h"
 
-#include "engine/input/InputDeviceState.h"
+#include "engine/input/InputManager.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -102,7 +102,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Handlers ask for the pointer and the buttons: the device state must already know this event.
-        InputDeviceState::Observe(watched, event);
+        InputManager::Instance().Observe(watched, event);
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:

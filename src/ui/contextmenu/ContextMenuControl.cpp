@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/inject/Injector.h"
-#include "engine/input/InputDeviceState.h"
+#include "engine/input/InputActions.h"
+#include "engine/input/InputManager.h"
 #include "engine/input/InputUtils.h"
 #include "engine/ui/ElementEvents.h"
 #include "engine/ui/LayoutDocument.h"
@@ -46,15 +47,16 @@ void ContextMenuControl::OnInjectionFinished() {
         EPropagationPhase::TrickleDown));
     disposables.Add(ElementEvents::RegisterPointerCallback(
         root, EPointerEventType::Up,
-        [this](const PointerEvent& event) {
-            // The open action: the release of a secondary click, so that a drag can rule it out.
-            if (event.button == 1) {
-                CheckOpenContextMenuFromInputAction(true);
-            }
+        [this](const PointerEvent&) {
             isPointerDown = false;
             isDrag = false;
         },
         EPropagationPhase::TrickleDown));
+    disposables.Add(InputManager::Instance()
+                        .GetInputAction(R::InputActions::vocarix_openContextMenu)
+                        .SubscribePerformed(0, [this](const InputActionContext& context) {
+                            CheckOpenContextMenuFromInputAction(context);
+                        }));
 }
 
 void ContextMenuControl::Dispose() {
@@ -62,9 +64,9 @@ void ContextMenuControl::Dispose() {
     popups.clear();
 }
 
-void ContextMenuControl::CheckOpenContextMenuFromInputAction(bool pressed) {
-    if (!InputDeviceState::HasMouse() || !pressed || InputDeviceState::ActiveTouchCount() >= 2 || isDrag ||
-        targetElement.isNull()) {
+void ContextMenuControl::CheckOpenContextMenuFromInputAction(const InputActionContext& context) {
+    if (!InputUtils::HasPointer() || !context.IsPressedButton() ||
+        InputManager::Instance().GetActiveTouchCount() >= 2 || isDrag || targetElement.isNull()) {
         return;
     }
     const QPointF pointer = InputUtils::GetPointerPositionInPanelCoordinates(*panelHelper, true);

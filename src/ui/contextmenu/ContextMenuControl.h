@@ -10,6 +10,7 @@
 
 #include "core/reactive/Subscription.h"
 #include "engine/inject/InjectionRoles.h"
+#include "engine/input/InputActionContext.h"
 #include "engine/ui/PanelHelper.h"
 #include "ui/contextmenu/ContextMenuPopupControl.h"
 
@@ -33,8 +34,9 @@ public:
     void OnInjectionFinished() override;
     void Dispose();
 
-    // The open action: pressed is true for a pressed button (a secondary click, a long press).
-    virtual void CheckOpenContextMenuFromInputAction(bool pressed);
+    // The open action (a secondary click, the menu key, a long press): opens the menu at the
+    // pointer when it is over the element.
+    virtual void CheckOpenContextMenuFromInputAction(const InputActionContext& context);
     void OpenContextMenu(QPointF position);
 
     std::function<void(ContextMenuPopupControl&)> FillContextMenuAction;

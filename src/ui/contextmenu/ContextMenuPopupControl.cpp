@@ -6,6 +6,8 @@
 
 #include "core/logging/Console.h"
 #include "core/util/ScheduledActionUtils.h"
+#include "engine/input/InputActions.h"
+#include "engine/input/InputManager.h"
 #include "engine/inject/Injector.h"
 #include "engine/input/InputUtils.h"
 #include "engine/ui/ElementEvents.h"
@@ -73,10 +75,10 @@ void ContextMenuPopupControl::OnInjectionFinished() {
     contextMenuItemUi = templates.contextMenuItemUi;
     contextMenuSeparatorUi = templates.contextMenuSeparatorUi;
 
-    // The close action: any press on the screen.
-    closeContextMenuDisposable = ElementEvents::RegisterPointerCallback(
-        screen, EPointerEventType::Down, [this](const PointerEvent&) { OnCloseContextMenu(true); },
-        EPropagationPhase::TrickleDown);
+    closeContextMenuDisposable =
+        InputManager::Instance()
+            .GetInputAction(R::InputActions::vocarix_closeContextMenu)
+            .SubscribePerformed(0, [this](const InputActionContext& context) { OnCloseContextMenu(context); });
     CloseAllOpenContextMenus();
     OpenPopups().push_back(this);
     open = true;
@@ -114,8 +116,8 @@ void ContextMenuPopupControl::AddSeparator() {
     popupElement->adjustSize();
 }
 
-void ContextMenuPopupControl::OnCloseContextMenu(bool pressed) {
-    if (!wasNoButtonOrTouchPressed || !pressed || popupElement.isNull()) {
+void ContextMenuPopupControl::OnCloseContextMenu(const InputActionContext& context) {
+    if (!wasNoButtonOrTouchPressed || !context.IsPressedButton() || popupElement.isNull()) {
         return;
     }
     const QPointF pointer = InputUtils::GetPointerPositionInPanelCoordinates(*panelHelper, true);

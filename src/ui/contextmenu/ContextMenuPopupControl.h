@@ -10,6 +10,7 @@
 #include <QSizeF>
 
 #include "core/reactive/Subscription.h"
+#include "engine/input/InputActionContext.h"
 #include "engine/inject/InjectionRoles.h"
 #include "engine/scene/ScheduledActionHost.h"
 #include "engine/ui/PanelHelper.h"
@@ -39,7 +40,8 @@ public:
     void AddSeparator();
 
     // The close action: a pressed button or a tap (pressed true). Outside the popup it closes it.
-    void OnCloseContextMenu(bool pressed);
+    // The close action: a press outside the popup, once every input was released after opening.
+    void OnCloseContextMenu(const InputActionContext& context);
     void CloseContextMenu();
     bool IsOpen() const { return open; }
 

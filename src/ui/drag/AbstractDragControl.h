@@ -12,6 +12,8 @@
 #include "core/reactive/Subject.h"
 #include "core/reactive/Subscription.h"
 #include "engine/inject/Injector.h"
+#include "engine/input/InputActions.h"
+#include "engine/input/InputManager.h"
 #include "engine/input/InputUtils.h"
 #include "engine/ui/ElementEvents.h"
 #include "engine/ui/LayoutDocument.h"
@@ -29,6 +31,9 @@ namespace vocarix {
 template <class TEvent>
 class AbstractDragControl : public INeedInjection, public IInjectionFinishedListener {
 public:
+    // Above the screens' own handlers of the back action.
+    static constexpr int BackActionPriority = 10;
+
     ~AbstractDragControl() override { Dispose(); }
 
     void Inject(Injector& injector) override {
@@ -51,6 +56,15 @@ public:
         disposables.Add(ElementEvents::RegisterPointerCallback(
             root, EPointerEventType::Up, [this](const PointerEvent& event) { OnPointerUp(event); },
             EPropagationPhase::TrickleDown));
+        // The back action cancels a running drag, and nothing of lower priority (leaving the screen)
+        // hears that press.
+        InputAction& back = InputManager::Instance().GetInputAction(R::InputActions::vocarix_back);
+        disposables.Add(back.SubscribePerformed(BackActionPriority, [this, &back](const InputActionContext&) {
+            if (IsDragging()) {
+                CancelDrag();
+                back.CancelNotifyForThisFrame();
+            }
+        }));
     }
 
     virtual void Dispose() { disposables.Dispose(); }

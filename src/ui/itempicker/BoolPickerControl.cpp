@@ -1,12 +1,12 @@
 #include "ui/itempicker/BoolPickerControl.h"
 
+#include "engine/i18n/TranslationManager.h"
+
 namespace vocarix {
 
-BoolPickerControl::BoolPickerControl(ItemPicker& itemPicker, TranslateFunction translate)
-    : LabeledItemPickerControl<bool>(itemPicker, {false, true}) {
-    SetLabelTextFunction([translate = std::move(translate)](const bool& item) {
-        return translate ? translate(item ? YesKey : NoKey) : ItemPickerTraits<bool>::ToText(item);
-    });
-}
+BoolPickerControl::BoolPickerControl(ItemPicker& itemPicker)
+    : TranslatedLabeledItemPickerControl<bool>(itemPicker, {false, true}, [](const bool& item) {
+          return TranslationManager::GetTranslation(item ? YesKey : NoKey);
+      }) {}
 
 }  // namespace vocarix
