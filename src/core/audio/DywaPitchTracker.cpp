@@ -43,8 +43,8 @@ constexpr float MinPeriodicity = 0.5f;
 constexpr float ShorterPeriodTolerance = 0.9f;
 // Stretches from this length on are checked for a new note in their later half.
 constexpr int LaterHalfMinSampleCount = 1024;
-// Within this share of the wavelet's period the wavelet's own (unrefined) frequency is kept.
-constexpr float WaveletPeriodAgreement = 0.01f;
+// Within this share of the wavelet's period (about 5 cents) the wavelet's own frequency is kept.
+constexpr float WaveletPeriodAgreement = 0.003f;
 
 float PowerOfTwo(int exponent) {
     return std::ldexp(1.0f, exponent);

@@ -51,7 +51,7 @@ public:
     // estimate blurred by noise gives way to the shortest period at which the samples repeat about
     // as well as at the best candidate. The later half of the stretch is asked the same (and, when it
     // no longer repeats there, its own wavelet pitch): a different answer there is the note that has
-    // just begun. The wavelet's own frequency is kept when the check agrees with it within 1 %. 0
+    // just begun. The wavelet's own frequency is kept when the check agrees with it within 0.3 %. 0
     // when neither the wavelet nor a candidate finds a period.
     float VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount, float waveletPitch);
     // Smooths a raw frequency (already scaled to SampleRateHz) with the history of earlier calls.
