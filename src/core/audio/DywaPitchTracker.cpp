@@ -41,8 +41,9 @@ constexpr float MinPeriodicity = 0.5f;
 // A shorter period wins when the samples repeat at it at least this well, relative to the best
 // candidate: every multiple of the true period repeats about as well as the period itself.
 constexpr float ShorterPeriodTolerance = 0.9f;
-// Highest frequency a period candidate may have, in Hz: a fifth above C6, the top of the singable notes.
-constexpr float HighestSungFrequency = 1400;
+// Highest frequency a period candidate may have, in Hz: C6, the top of the singable notes, sung half
+// a half-tone sharp.
+constexpr float HighestSungFrequency = 1100;
 // Stretches from this length on are checked for a new note in their later half.
 constexpr int LaterHalfMinSampleCount = 1024;
 // Within this share of the wavelet's period (about 5 cents) the wavelet's own frequency is kept.
@@ -310,6 +311,9 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
     auto addCandidate = [&](float period, float maxRelativeShift, int divisor) {
         if (peakCount < static_cast<int>(peaks.size()) && period >= shortestPeriod) {
             peaks[static_cast<std::size_t>(peakCount)] = periodVerifier.FindPeak(period, maxRelativeShift, part);
+            if (peaks[static_cast<std::size_t>(peakCount)].period < shortestPeriod) {
+                peaks[static_cast<std::size_t>(peakCount)].periodicity = -1;
+            }
             peakDivisors[static_cast<std::size_t>(peakCount)] = divisor;
             ++peakCount;
         }
