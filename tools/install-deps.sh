@@ -16,6 +16,8 @@ packages=(
   gstreamer1.0-pulseaudio gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # libraries of core
   libspdlog-dev libfmt-dev nlohmann-json3-dev libasio-dev
+  # song files, packaged files, XML in core: encodings and charset detection, MD5, zip archives, XML trees
+  libicu-dev libssl-dev libzip-dev libpugixml-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libaubio-dev libcpp-httplib-dev
   # end-to-end tests and the demo: private PulseAudio server, isolated network, tone generation

@@ -1,6 +1,8 @@
 #include "core/song/SongMeta.h"
 
+#include "core/logging/Console.h"
 #include "core/song/ArgumentMissingException.h"
+#include "core/song/SongMetaBuilder.h"
 #include "core/song/Voice.h"
 
 #include <algorithm>
@@ -41,7 +43,7 @@ void SongMeta::SetUnknownHeaderEntry(const std::string& key, std::string value) 
 const std::vector<std::shared_ptr<Voice>>& SongMeta::GetVoices() {
     if (voices.empty() && !failedToLoadVoices && voicesLoader) {
         failedToLoadVoices = true;
-        voices = voicesLoader();
+        voices = voicesLoader(*this);
         failedToLoadVoices = false;
     }
     return voices;
@@ -49,6 +51,43 @@ const std::vector<std::shared_ptr<Voice>>& SongMeta::GetVoices() {
 
 void SongMeta::ClearVoices() {
     voices.clear();
+}
+
+void SongMeta::Reload() {
+    try {
+        std::vector<SongIssue> songIssues;
+        const std::shared_ptr<SongMeta> reloaded =
+            SongMetaBuilder::ParseFile(directory + "/" + filename, songIssues, encoding, false);
+        encoding = reloaded->encoding;
+        songHash = reloaded->songHash;
+        voiceNames = reloaded->voiceNames;
+        artist = reloaded->artist;
+        title = reloaded->title;
+        bpm = reloaded->bpm;
+        mp3 = reloaded->mp3;
+        background = reloaded->background;
+        cover = reloaded->cover;
+        edition = reloaded->edition;
+        end = reloaded->end;
+        gap = reloaded->gap;
+        genre = reloaded->genre;
+        language = reloaded->language;
+        relative = reloaded->relative;
+        start = reloaded->start;
+        previewStart = reloaded->previewStart;
+        previewEnd = reloaded->previewEnd;
+        video = reloaded->video;
+        videoGap = reloaded->videoGap;
+        year = reloaded->year;
+        voices.clear();
+        // The file may have been mended since a failed load: try again.
+        failedToLoadVoices = false;
+        if (!voicesLoader) {
+            voicesLoader = reloaded->voicesLoader;
+        }
+    } catch (const std::exception& exception) {
+        Console::LogException(exception);
+    }
 }
 
 std::shared_ptr<Voice> SongMeta::GetVoice(std::string_view voiceName) {

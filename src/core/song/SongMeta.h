@@ -22,8 +22,8 @@ public:
     using VoiceNameTable = std::map<std::string, std::string>;
     // Header tags the reader did not recognise, in the order they were first set.
     using HeaderEntries = std::vector<std::pair<std::string, std::string>>;
-    // Reads the voices of the song file; installed by the song text reader.
-    using VoicesLoader = std::function<std::vector<std::shared_ptr<Voice>>()>;
+    // Reads the voices of the song's file; installed by the song text reader.
+    using VoicesLoader = std::function<std::vector<std::shared_ptr<Voice>>(const SongMeta&)>;
 
     // All defaults, no voice-name table yet.
     SongMeta();
@@ -98,6 +98,11 @@ public:
     void SetVoicesLoader(VoicesLoader loader) { voicesLoader = std::move(loader); }
     // Empties the voice list so that the next GetVoices() loads again (when reloading the file).
     void ClearVoices();
+
+    // Reads the header of the song's file again (with the song's encoding, without the character-set
+    // detector) and takes over its encoding, hash, voice-name table and header values; the voices
+    // are read again on next use. A failure is logged and leaves the song unchanged.
+    void Reload();
 
     // The first voice for which VoiceNameEquals(voiceName) holds, or none.
     std::shared_ptr<Voice> GetVoice(std::string_view voiceName);

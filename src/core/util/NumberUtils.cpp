@@ -53,4 +53,43 @@ long long NumberUtils::Clamp(long long value, long long minimum, long long maxim
     return value;
 }
 
+namespace {
+
+template <class T>
+T LimitTo(T value, T min, T max) {
+    if (value < min) {
+        return min;
+    }
+    if (value > max) {
+        return max;
+    }
+    return value;
+}
+
+}  // namespace
+
+int NumberUtils::Limit(int value, int min, int max) {
+    return LimitTo(value, min, max);
+}
+
+float NumberUtils::Limit(float value, float min, float max) {
+    return LimitTo(value, min, max);
+}
+
+double NumberUtils::Limit(double value, double min, double max) {
+    return LimitTo(value, min, max);
+}
+
+int NumberUtils::Mod(int a, int n) {
+    if (n == 0) {
+        return a;
+    }
+    // The smallest int divided by −1 overflows; every remainder of a division by −1 is 0.
+    if (n == -1) {
+        return 0;
+    }
+    const int remainder = a % n;
+    return remainder != 0 && (remainder < 0) != (n < 0) ? remainder + n : remainder;
+}
+
 }  // namespace vocarix

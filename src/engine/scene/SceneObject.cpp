@@ -8,7 +8,9 @@ namespace vocarix {
 
 SceneObject::SceneObject(std::string name, std::string tag) : name(std::move(name)), tag(std::move(tag)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    subscriptionsEndingWithObject.Dispose();
+}
 
 bool SceneObject::IsActiveInHierarchy() const {
     for (const SceneObject* object = this; object != nullptr; object = object->parent) {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/reactive/Subscription.h"
+
 namespace vocarix {
 
 class Component;
@@ -73,6 +75,11 @@ public:
     // Removes the child from this object and hands over its ownership.
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
+    // Ends the subscription when this object is destroyed (before its components are).
+    void AddSubscriptionEndingWithObject(Subscription subscription) {
+        subscriptionsEndingWithObject.Add(std::move(subscription));
+    }
+
     // Visits this object and every descendant, depth first, parents before children.
     template <class Visitor>
     void VisitHierarchy(Visitor&& visitor) {
@@ -94,6 +101,7 @@ private:
     SceneObject* parent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<SceneObject>> children;
+    CompositeSubscription subscriptionsEndingWithObject;
 };
 
 }  // namespace vocarix

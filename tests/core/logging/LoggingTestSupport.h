@@ -2,6 +2,7 @@
 
 #include "core/logging/Console.h"
 #include "core/logging/LogEvent.h"
+#include "support/TemporaryFolder.h"
 
 #include <chrono>
 #include <ctime>
@@ -15,24 +16,7 @@
 
 namespace vocarix::testing {
 
-// A fresh folder below the system's temporary folder, removed with everything in it at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::random_device random;
-        path = std::filesystem::temp_directory_path() /
-               ("vocarix-logging-test-" + std::to_string(random()) + "-" + std::to_string(random()));
-        std::filesystem::create_directories(path);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-
-    std::filesystem::path path;
-};
+using test::TemporaryFolder;
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);

@@ -61,14 +61,15 @@ TEST(SongMetaTest, AddAndRemoveVoicesKeepTheVoiceNameTable) {
 
 TEST(SongMetaTest, VoiceNamesAreFilledFromTheVoicesWhenEmpty) {
     SongMeta song;
-    song.SetVoicesLoader([] { return std::vector<std::shared_ptr<Voice>>{std::make_shared<Voice>("P1")}; });
+    song.SetVoicesLoader(
+        [](const SongMeta&) { return std::vector<std::shared_ptr<Voice>>{std::make_shared<Voice>("P1")}; });
     EXPECT_EQ(song.VoiceNames(), (SongMeta::VoiceNameTable{{"P1", "P1"}}));
 }
 
 TEST(SongMetaTest, VoicesAreLoadedOnFirstUseAndAFailedLoadIsNotRetried) {
     SongMeta song;
     int loads = 0;
-    song.SetVoicesLoader([&]() -> std::vector<std::shared_ptr<Voice>> {
+    song.SetVoicesLoader([&](const SongMeta&) -> std::vector<std::shared_ptr<Voice>> {
         ++loads;
         throw std::runtime_error("unreadable");
     });
@@ -78,7 +79,7 @@ TEST(SongMetaTest, VoicesAreLoadedOnFirstUseAndAFailedLoadIsNotRetried) {
     EXPECT_EQ(loads, 1);
 
     SongMeta loaded;
-    loaded.SetVoicesLoader([&] {
+    loaded.SetVoicesLoader([&](const SongMeta&) {
         ++loads;
         return std::vector<std::shared_ptr<Voice>>{std::make_shared<Voice>("P1")};
     });
