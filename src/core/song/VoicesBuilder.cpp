@@ -227,12 +227,12 @@ std::string VoicesBuilder::Place() const {
 }
 
 void VoicesBuilder::ThrowLineError(const std::string& message) const {
-    throw VoicesBuilderException(message + Place());
+    throw VoicesBuilderException(message + Place(), message, lineNumber);
 }
 
 void VoicesBuilder::LogLineWarning(const std::string& message) {
-    warnings.push_back(message + Place());
-    Console::LogWarning(warnings.back());
+    warnings.push_back({lineNumber, message, message + Place()});
+    Console::LogWarning(warnings.back().messageWithPlace);
 }
 
 }  // namespace vocarix

@@ -20,6 +20,14 @@ class Voice;
 // are skipped. Errors carry their place: " (path: '…', line: N, encoding: …)".
 class VoicesBuilder {
 public:
+    struct LineWarning {
+        int lineNumber;
+        // Without the place.
+        std::string message;
+        // With the place, as it is logged.
+        std::string messageWithPlace;
+    };
+
     // Reads the whole file (TxtReader); it is closed before the constructor returns. Throws
     // VoicesBuilderException for a line that cannot be read, std::invalid_argument for a note of
     // negative length, and the reader's errors for a file that cannot be read.
@@ -31,8 +39,8 @@ public:
 
     // The voices read, in the order of their first appearance.
     const std::vector<std::shared_ptr<Voice>>& GetVoices() const { return voices; }
-    // The line warnings, each with its place (they are logged as well).
-    const std::vector<std::string>& GetWarnings() const { return warnings; }
+    // The line warnings (they are logged as well).
+    const std::vector<LineWarning>& GetWarnings() const { return warnings; }
 
     // The voices of the song's file (Directory/Filename) read with the song's Encoding and Relative
     // flag, timed in the log; SongMeta::GetVoices calls this on first use.
@@ -59,7 +67,7 @@ private:
     int lineNumber = 0;
     std::map<std::string, std::shared_ptr<Voice>> voiceNameToVoiceMap;
     std::vector<std::shared_ptr<Voice>> voices;
-    std::vector<std::string> warnings;
+    std::vector<LineWarning> warnings;
 };
 
 }  // namespace vocarix

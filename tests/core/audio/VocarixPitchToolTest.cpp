@@ -1,6 +1,7 @@
 // Runs build/bin/vocarix-pitch over generated WAV files.
 #include "SignalGenerator.h"
 #include "WavWriter.h"
+#include "support/CommandLineTool.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,11 +21,7 @@ using namespace vocarix;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-    std::string errorOutput;
-};
+using test::ToolRun;
 
 class VocarixPitchToolTest : public ::testing::Test {
 protected:
@@ -40,30 +37,7 @@ protected:
 
     std::string PathOf(const std::string& name) const { return (directory / name).string(); }
 
-    ToolRun Run(const std::string& arguments) const {
-        const std::string errorPath = PathOf("stderr.txt");
-        const std::string command = "'" + tool.string() + "' " + arguments + " 2>'" + errorPath + "'";
-        ToolRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return run;
-        }
-        std::string output;
-        char chunk[4096];
-        std::size_t read = 0;
-        while ((read = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-            output.append(chunk, read);
-        }
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream stream(output);
-        for (std::string line; std::getline(stream, line);) {
-            run.lines.push_back(line);
-        }
-        std::ifstream errors(errorPath);
-        run.errorOutput.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-        return run;
-    }
+    ToolRun Run(const std::string& arguments) const { return test::RunTool(tool, arguments, directory); }
 
     std::filesystem::path tool;
     std::filesystem::path directory;

@@ -22,7 +22,11 @@ struct ReadResult {
 ReadResult Read(const std::string& body, bool isRelative = false) {
     TextFileReader reader(std::string(MinimalHeader) + body, "UTF-8", false);
     VoicesBuilder builder(reader, "/songs/song.txt", "UTF-8", isRelative);
-    return {Describe(builder.GetVoices()), builder.GetWarnings()};
+    std::vector<std::string> warnings;
+    for (const VoicesBuilder::LineWarning& warning : builder.GetWarnings()) {
+        warnings.push_back(warning.messageWithPlace);
+    }
+    return {Describe(builder.GetVoices()), warnings};
 }
 
 std::string Place(int line) {
@@ -100,6 +104,7 @@ TEST(VoicesBuilderTest, LineErrorsNameTheirPlace) {
             ADD_FAILURE() << "no error";
         } catch (const VoicesBuilderException& error) {
             EXPECT_EQ(error.what(), row.message);
+            EXPECT_EQ(error.LineMessage() + Place(error.LineNumber()), row.message);
         }
     }
 }
