@@ -85,6 +85,12 @@ GameSimOptions GameSimOptions::Parse(const std::vector<std::string>& arguments) 
             options.ForceJson = true;
         } else if (option == "--verbose") {
             options.Verbose = true;
+        } else if (option == "--song-folder") {
+            options.SongFolder = value();
+            ++i;
+        } else if (option == "--song-scan-pause-ms") {
+            options.SongScanPauseInMillis = ParseInt(option, value());
+            ++i;
         } else if (option == "--scan-unfinished") {
             options.IsSongScanFinished = false;
         } else if (option == "--play-on-connect") {
@@ -109,6 +115,10 @@ GameSimOptions GameSimOptions::Parse(const std::vector<std::string>& arguments) 
         } else {
             throw std::invalid_argument("Unknown option: " + option);
         }
+    }
+    if (options.SongFolder.has_value() &&
+        (options.SongListFile.has_value() || options.GeneratedSongCount.has_value())) {
+        throw std::invalid_argument("Option --song-folder excludes --songs and --generated-songs");
     }
     return options;
 }
@@ -135,6 +145,10 @@ Options:
   --songs FILE                 song list: a LoadedSongsDto JSON file or "Artist - Title" lines
   --generated-songs N          serve N made-up songs (try 20000 for a large library)
   --scan-unfinished            report the song scan as not finished
+  --song-folder DIR            serve the songs of this folder: its *.txt song files are read in
+                               the background, and until that ends the list holds the songs found
+                               so far and reports the scan as not finished
+  --song-scan-pause-ms N       pause N ms after each song of the folder scan (a slow scan)
   --play-on-connect BPM GAP MS play a song of this tempo, gap and length for every new client
   --melody FILE                play this melody (tempo, gap, notes) for every new client and
                                score the pitches heard (see tools/melody/leaps.txt)

@@ -41,6 +41,10 @@ struct GameSimOptions {
     std::optional<std::string> SongListFile;
     // Set: this many made-up songs instead of the file or the built-in few.
     std::optional<int> GeneratedSongCount;
+    // A song folder, scanned with the song text reader in the background (see SongFolderScan).
+    std::optional<std::string> SongFolder;
+    // A pause after each song of the folder scan, to show a slow scan.
+    int SongScanPauseInMillis = 0;
     bool IsSongScanFinished = true;
     // Played for every client that connects.
     std::optional<PlayOptions> PlayOnConnect;

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "SimCommandInterpreter.h"
 #include "SimEventPrinter.h"
 #include "SongListHttpServer.h"
+#include "SongFolderScan.h"
 #include "SongListSource.h"
 #include "SongScenario.h"
 #include "core/network/MessageLineSplitter.h"
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
     try {
         asio::io_context ioContext;
         const std::string songListJson =
-            options.GeneratedSongCount.has_value()
+            options.SongFolder.has_value() ? SongFolderScan::EmptyUnfinishedSongListJson()
+            : options.GeneratedSongCount.has_value()
                 ? SongListSource::GeneratedSongListJson(*options.GeneratedSongCount, options.IsSongScanFinished)
             : options.SongListFile.has_value()
                 ? SongListSource::LoadSongListJson(*options.SongListFile, options.IsSongScanFinished)
@@ -114,6 +117,12 @@ int main(int argc, char** argv) {
 
         SongListHttpServer httpServer(songListJson);
         const int httpPort = options.HttpPort < 0 ? 0 : httpServer.Start(options.BindAddress, options.HttpPort);
+        std::unique_ptr<SongFolderScan> songFolderScan;
+        if (options.SongFolder.has_value()) {
+            songFolderScan = std::make_unique<SongFolderScan>(
+                *options.SongFolder, [&httpServer](const std::string& json) { httpServer.SetSongListJson(json); },
+                std::chrono::milliseconds(options.SongScanPauseInMillis));
+        }
 
         ConnectRequestResponder connectRequestResponder(ioContext, options.UdpPort, options.AnswerAnyAddress);
         connectRequestResponder.ResponseMode() = options.ResponseMode;
@@ -142,10 +151,16 @@ int main(int argc, char** argv) {
                                          {"messagingPort", messageServer.GetLocalPort()},
                                          {"httpPort", httpPort}});
 
+        if (songFolderScan) {
+            songFolderScan->Start();
+        }
         std::thread commandThread([&] { ReadCommands(ioContext, interpreter, stopping); });
         ioContext.run();
         stopping = true;
         commandThread.join();
+        if (songFolderScan) {
+            songFolderScan->Stop();
+        }
         httpServer.Stop();
         SimEventPrinter::Print("stopped");
     } catch (const std::exception& exception) {
