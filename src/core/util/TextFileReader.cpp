@@ -16,8 +16,12 @@ bool TextFileReader::ReadLine(std::string_view& line) {
     if (position >= text.size()) {
         return false;
     }
-    const std::size_t end = text.find_first_of("\r\n", position);
-    if (end == std::string::npos) {
+    // A plain loop: find_first_of looks each character up in the set of two with a call of its own.
+    std::size_t end = position;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
+        ++end;
+    }
+    if (end == text.size()) {
         line = std::string_view(text).substr(position);
         position = text.size();
         return true;
