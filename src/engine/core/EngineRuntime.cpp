@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/input/InputManager.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/scene/SceneManager.h"
 
@@ -31,6 +32,7 @@ EngineRuntime::EngineRuntime(QApplication& application, QWidget& mainWindow)
     connect(&application, &QGuiApplication::applicationStateChanged, this, &EngineRuntime::OnApplicationStateChanged);
     connect(&application, &QGuiApplication::lastWindowClosed, this, [this] { RequestQuit(0); });
     QuitSignals::Install([this] { RequestQuit(0); });
+    PlatformServices::Install();
     Engine::SetMainWindow(&mainWindow);
     MainThreadDispatcher::SetMainThread(std::this_thread::get_id());
     InputManager::Instance();  // watches the input events from the start
@@ -41,6 +43,7 @@ EngineRuntime::~EngineRuntime() {
         current = nullptr;
     }
     Engine::SetMainWindow(nullptr);
+    PlatformServices::Uninstall();
 }
 
 int EngineRuntime::Run(const ScreenFactory& screenFactory) {
