@@ -3,6 +3,8 @@
 #include "core/logging/Console.h"
 #include "core/platform/ApplicationUtils.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/i18n/TranslationManager.h"
 
 #include <QDesktopServices>
 #include <QString>
@@ -17,11 +19,19 @@ void PlatformServices::Install() {
         }
     });
     ApplicationUtils::SetQuitAction([] { Engine::Quit(0); });
+    // Translations are only looked up on the main thread; elsewhere the shared code uses fixed names.
+    ApplicationUtils::SetDisplayNameTranslator([](std::string_view key) -> std::optional<std::string> {
+        if (!MainThreadDispatcher::IsMainThread() || TranslationManager::Instance() == nullptr) {
+            return std::nullopt;
+        }
+        return TranslationManager::GetTranslation(key);
+    });
 }
 
 void PlatformServices::Uninstall() {
     ApplicationUtils::SetUriOpener(nullptr);
     ApplicationUtils::SetQuitAction(nullptr);
+    ApplicationUtils::SetDisplayNameTranslator(nullptr);
 }
 
 }  // namespace vocarix

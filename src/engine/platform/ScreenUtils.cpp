@@ -1,6 +1,7 @@
 #include "engine/platform/ScreenUtils.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/PanelHelper.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -32,10 +33,8 @@ ScreenResolution ScreenUtils::GetScreenResolution() {
     return {pixels.width(), pixels.height(), static_cast<int>(std::lround(screen->refreshRate()))};
 }
 
-QSizeF ScreenUtils::GetScreenSizeInPanelCoordinates(const QWidget& panel) {
-    const ScreenResolution resolution = GetScreenResolution();
-    const double pixelsPerPanelUnit = panel.devicePixelRatioF();
-    return {resolution.Width / pixelsPerPanelUnit, resolution.Height / pixelsPerPanelUnit};
+QSizeF ScreenUtils::GetScreenSizeInPanelCoordinates(const PanelHelper& panelHelper) {
+    return panelHelper.GetScreenSizeInPanelCoordinates();
 }
 
 double ScreenUtils::GetPhysicalDiagonalScreenSizeInInches() {

@@ -3,6 +3,11 @@
 #include "core/platform/ApplicationUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/ScreenUtils.h"
+#include "core/platform/AndroidUtils.h"
+#include "core/platform/IAndroidStorage.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/i18n/TranslationManager.h"
+#include "engine/ui/PanelHelper.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -14,10 +19,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace vocarix;
 
 namespace {
+
+class FixedAndroidStorage : public IAndroidStorage {
+public:
+    std::vector<std::optional<AppSpecificFolder>> GetExternalFilesDirs() override {
+        return {AppSpecificFolder{"/storage/emulated/0/Android/data/app/files", false, true}};
+    }
+    bool IsAvailable() const override { return true; }
+};
 
 // Takes the file addresses the desktop would open.
 class FileUrlReceiver : public QObject {
@@ -55,8 +69,29 @@ TEST(PlatformServicesTest, ScreenSizes) {
     EXPECT_NE(ScreenUtils::IsLargeScreen(), ScreenUtils::IsSmallScreen());
 
     QWidget panel;
-    const QSizeF panelSize = ScreenUtils::GetScreenSizeInPanelCoordinates(panel);
-    EXPECT_DOUBLE_EQ(panelSize.width(), resolution.Width / panel.devicePixelRatioF());
+    panel.resize(320, 200);
+    const PanelHelper panelHelper(panel, PanelSettings());
+    EXPECT_EQ(ScreenUtils::GetScreenSizeInPanelCoordinates(panelHelper), panelHelper.GetScreenSizeInPanelCoordinates());
+}
+
+TEST(PlatformServicesTest, StorageNamesAreTranslatedOnTheMainThreadOnly) {
+    MainThreadDispatcher::SetMainThread(std::this_thread::get_id());
+    auto storage = std::make_shared<FixedAndroidStorage>();
+    AndroidUtils::SetStorage(storage);
+    PlatformServices::Install();
+    const std::string path = "/storage/emulated/0/Songs";
+    // Without a translation manager the fixed names are used.
+    EXPECT_EQ(ApplicationUtils::ReplacePathsWithDisplayString(path), "Internal Storage//Songs");
+    {
+        TranslationManager translations(VOCARIX_SOURCE_DIR "/resources/translations");
+        translations.ApplyLanguage(SystemLanguage::German);
+        EXPECT_EQ(ApplicationUtils::ReplacePathsWithDisplayString(path), "Interner Speicher//Songs");
+        std::string offMainThread;
+        std::thread([&] { offMainThread = ApplicationUtils::ReplacePathsWithDisplayString(path); }).join();
+        EXPECT_EQ(offMainThread, "Internal Storage//Songs");
+    }
+    PlatformServices::Uninstall();
+    AndroidUtils::SetStorage(nullptr);
 }
 
 #include "PlatformServicesTest.moc"
