@@ -48,12 +48,13 @@ std::optional<std::string> Write(const std::vector<std::shared_ptr<vocarix::Voic
 
 }  // namespace
 
+// The reader's warnings would fill the fuzzer's output.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    vocarix::Console::SetEchoToStderr(false);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        vocarix::Console::SetEchoToStderr(false);
-        return true;
-    }();
-    static_cast<void>(quiet);
     if (size == 0) {
         return 0;
     }

@@ -8,26 +8,6 @@
 
 namespace vocarix::songstool {
 
-namespace {
-
-const char* NoteTypeName(ENoteType type) {
-    switch (type) {
-        case ENoteType::Normal:
-            return "Normal";
-        case ENoteType::Golden:
-            return "Golden";
-        case ENoteType::Freestyle:
-            return "Freestyle";
-        case ENoteType::Rap:
-            return "Rap";
-        case ENoteType::RapGolden:
-            return "RapGolden";
-    }
-    return "Normal";
-}
-
-}  // namespace
-
 nlohmann::ordered_json SongJson::ToJson(SongMeta& song) {
     nlohmann::ordered_json header;
     header["Artist"] = song.Artist();
@@ -58,7 +38,7 @@ nlohmann::ordered_json SongJson::ToJson(SongMeta& song) {
         for (const auto& sentence : SongMetaUtils::GetSortedSentences(*voice)) {
             nlohmann::ordered_json notes = nlohmann::ordered_json::array();
             for (const auto& note : SongMetaUtils::GetSortedNotes(*sentence)) {
-                notes.push_back({{"Type", NoteTypeName(note->Type())},
+                notes.push_back({{"Type", std::string(GetEnumName(note->Type()).value_or("Normal"))},
                                  {"StartBeat", note->StartBeat()},
                                  {"Length", note->Length()},
                                  {"TxtPitch", note->TxtPitch()},

@@ -17,35 +17,16 @@ namespace {
 
 // A song of German lyrics with umlauts, of the size of a real song file.
 std::string GermanSong(const std::string& extraHeader = "") {
-    static const char* const Lines[] = {
-        "Über den Wolken muss die Freiheit wohl grenzenlos sein",
-        "Alle Ängste, alle Sorgen, sagt man, blieben darunter verborgen",
-        "Und dann würde was uns groß und wichtig erscheint",
-        "Plötzlich nichtig und klein",
-        "Ich seh' dem Regen zu, der fällt auf grüne Wiesen",
-        "Schön ist die Nacht, wenn die Sterne über dem Dorf stehen",
-        "Wir träumen von Städten am Meer und von süßen Tagen",
-        "Draußen rauscht der Fluss, und drinnen brennt das Feuer",
-    };
-    std::string text =
-        "#TITLE:Grüße aus der Ferne\n#ARTIST:Die Ärzte\n#MP3:grüße.mp3\n#BPM:300\n#GAP:1000\n" + extraHeader;
-    int beat = 0;
-    for (int verse = 0; verse < 6; ++verse) {
-        for (const char* line : Lines) {
-            std::string_view words(line);
-            while (!words.empty()) {
-                const std::size_t space = words.find(' ');
-                const std::string_view word = words.substr(0, space);
-                text +=
-                    ": " + std::to_string(beat) + " 3 " + std::to_string(beat % 7) + " " + std::string(word) + " \n";
-                beat += 4;
-                words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
-            }
-            text += "- " + std::to_string(beat) + "\n";
-            beat += 4;
-        }
-    }
-    return text + "E\n";
+    return SongOfLyrics(
+        "#TITLE:Grüße aus der Ferne\n#ARTIST:Die Ärzte\n#MP3:grüße.mp3\n#BPM:300\n#GAP:1000\n" + extraHeader,
+        {"Über den Wolken muss die Freiheit wohl grenzenlos sein",
+         "Alle Ängste, alle Sorgen, sagt man, blieben darunter verborgen",
+         "Und dann würde was uns groß und wichtig erscheint", "Plötzlich nichtig und klein",
+         "Ich seh' dem Regen zu, der fällt auf grüne Wiesen",
+         "Schön ist die Nacht, wenn die Sterne über dem Dorf stehen",
+         "Wir träumen von Städten am Meer und von süßen Tagen",
+         "Draußen rauscht der Fluss, und drinnen brennt das Feuer"},
+        6);
 }
 
 }  // namespace

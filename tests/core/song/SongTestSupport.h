@@ -84,6 +84,28 @@ inline std::vector<std::string> Messages(const std::vector<SongIssue>& issues) {
     return messages;
 }
 
+// The header and a note for each word of the lyrics lines (a line break after each line), the lines
+// sung the given number of times: songs of realistic sizes for the encoding tests.
+inline std::string SongOfLyrics(const std::string& header, const std::vector<std::string>& lyricsLines, int verses) {
+    std::string text = header;
+    int beat = 0;
+    for (int verse = 0; verse < verses; ++verse) {
+        for (const std::string& line : lyricsLines) {
+            std::string_view words(line);
+            while (!words.empty()) {
+                const std::size_t space = words.find(' ');
+                text += ": " + std::to_string(beat) + " 3 " + std::to_string(beat % 7) + " " +
+                        std::string(words.substr(0, space)) + " \n";
+                beat += 4;
+                words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+            }
+            text += "- " + std::to_string(beat) + "\n";
+            beat += 4;
+        }
+    }
+    return text + "E\n";
+}
+
 constexpr const char* MinimalHeader = "#TITLE:Title\n#ARTIST:Artist\n#MP3:song.mp3\n#BPM:300\n";
 
 }  // namespace vocarix::songtest

@@ -19,25 +19,11 @@ using ::testing::StartsWith;
 namespace {
 
 std::string LatinSong() {
-    std::string text = "#TITLE:Grüße\n#ARTIST:Die Ärzte\n#MP3:grüße.mp3\n#BPM:280\n#GAP:500\n";
-    int beat = 0;
-    for (int verse = 0; verse < 4; ++verse) {
-        for (const char* line : {"Über den Wolken muss die Freiheit wohl grenzenlos sein",
-                                 "Alle Ängste, alle Sorgen, sagt man, blieben darunter verborgen",
-                                 "und dann würde was uns groß und wichtig erscheint, plötzlich nichtig und klein"}) {
-            std::string_view words(line);
-            while (!words.empty()) {
-                const std::size_t space = words.find(' ');
-                text += ": " + std::to_string(beat) + " 3 " + std::to_string(beat % 9) + " " +
-                        std::string(words.substr(0, space)) + " \n";
-                beat += 4;
-                words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
-            }
-            text += "- " + std::to_string(beat) + "\n";
-            beat += 4;
-        }
-    }
-    return text + "E\n";
+    return SongOfLyrics("#TITLE:Grüße\n#ARTIST:Die Ärzte\n#MP3:grüße.mp3\n#BPM:280\n#GAP:500\n",
+                        {"Über den Wolken muss die Freiheit wohl grenzenlos sein",
+                         "Alle Ängste, alle Sorgen, sagt man, blieben darunter verborgen",
+                         "und dann würde was uns groß und wichtig erscheint, plötzlich nichtig und klein"},
+                        4);
 }
 
 class VocarixSongsToolTest : public ::testing::Test {
