@@ -194,7 +194,8 @@ Options:
   --encoding NAME        read the files in this encoding (otherwise: byte order mark, encoding
                          tag, or the character-set detector, as the game does)
   --max-per-message N    report at most N note findings of the same kind per file
-  --force                rewrite also a file with bytes its encoding cannot read
+  --force                rewrite in place also a file with bytes its encoding cannot read, or
+                         one whose singer names (#P1:..., #DUETSINGERP1:...) the rewrite drops
 
 Exit code: 0 no findings, 1 warnings only, 2 errors (or the command could not run).
 )";
@@ -279,6 +280,23 @@ int SongsCommands::Rewrite(const SongsOptions& options, std::ostream& out, std::
                "were not read. Name the encoding with --encoding NAME (or an #ENCODING header line), or pass "
                "--force.\n";
         return Errors;
+    }
+    // The format's writer does not write the singer names of a duet: replacing the file would lose them.
+    std::string singerNames;
+    for (const auto& [voice, singer] : report->song->VoiceNames()) {
+        if (voice != singer) {
+            singerNames += (singerNames.empty() ? "#" : ", #") + voice + ":" + singer;
+        }
+    }
+    if (!singerNames.empty()) {
+        err << report->path << ": the rewritten song has no singer names (" << singerNames
+            << "): the writer leaves them out\n";
+        if (options.inPlace && !options.force) {
+            err << report->path
+                << ": not rewritten in place, so that the singer names are kept; pass --force to "
+                   "rewrite it without them\n";
+            return Errors;
+        }
     }
     const std::string bytes = ChorvexSongFileWriter::GetFileBytes(*report->song);
     if (options.inPlace) {

@@ -140,6 +140,18 @@ TEST_F(VocarixSongsToolTest, RewriteWritesTheNormalFormAsUtf8) {
     EXPECT_EQ(Run("rewrite '" + Path("broken/song.txt") + "'").exitCode, 2);
 }
 
+TEST_F(VocarixSongsToolTest, RewriteInPlaceKeepsADuetsSingerNamesUnlessForced) {
+    const std::string duet = Path("duet/song.txt");
+    const std::string before = FileUtils::ReadAllText(duet);
+    const test::ToolRun refused = Run("rewrite --in-place '" + duet + "'");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_THAT(refused.errorOutput, HasSubstr("has no singer names (#P1:Anna, #P2:Bob)"));
+    EXPECT_EQ(FileUtils::ReadAllText(duet), before);
+    EXPECT_EQ(Run("rewrite '" + duet + "'").exitCode, 0);
+    EXPECT_EQ(Run("rewrite --force --in-place '" + duet + "'").exitCode, 0);
+    EXPECT_THAT(FileUtils::ReadAllText(duet), HasSubstr("P1\n: 0 4 0 La\n- 6\nP2\n: 8 4 2 Li\n- 14\nE"));
+}
+
 TEST_F(VocarixSongsToolTest, UsageErrors) {
     EXPECT_EQ(Run("").exitCode, 2);
     EXPECT_EQ(Run("frobnicate x").exitCode, 2);
