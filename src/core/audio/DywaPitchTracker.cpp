@@ -44,6 +44,15 @@ constexpr float ShorterPeriodTolerance = 0.9f;
 // Highest frequency a period candidate may have, in Hz: C6, the top of the singable notes, sung half
 // a half-tone sharp.
 constexpr float HighestSungFrequency = 1100;
+// Lowest frequency a period candidate may have, in Hz: C2, the bottom of the singable notes, sung half
+// a half-tone flat.
+constexpr float LowestSungFrequency = 63.5f;
+// Divisor that marks twice the wavelet's period among the candidates.
+constexpr int DoubledPeriod = 0;
+// Twice the wavelet's period is taken only when the samples repeat at the shorter candidates less
+// than this well, relative to it: noise and a room's reverberation often repeat a little better at
+// a longer lag by chance.
+constexpr float DoubledPeriodTolerance = 0.8f;
 // Stretches from this length on are checked for a new note in their later half.
 constexpr int LaterHalfMinSampleCount = 1024;
 // Within this share of the wavelet's period (about 5 cents) the wavelet's own frequency is kept.
@@ -304,10 +313,17 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
     }
 }
 
+bool DywaPitchTracker::RepeatsClearlyBetterLater(float longer, float shorter) const {
+    const float atLonger = periodVerifier.PeriodicityAt(longer, PeriodVerifier::EPart::LaterHalf);
+    const float atShorter = periodVerifier.PeriodicityAt(shorter, PeriodVerifier::EPart::LaterHalf);
+    return atShorter <= -1 || DoubledPeriodTolerance * atLonger > atShorter;
+}
+
 PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodVerifier::EPart part) {
     peakCount = 0;
     // Shorter periods than a sung note's are the ringing of a formant, not a pitch.
     const float shortestPeriod = static_cast<float>(sampleRateHz) / HighestSungFrequency;
+    const float longestPeriod = static_cast<float>(sampleRateHz) / LowestSungFrequency;
     auto addCandidate = [&](float period, float maxRelativeShift, int divisor) {
         if (peakCount < static_cast<int>(peaks.size()) && period >= shortestPeriod) {
             peaks[static_cast<std::size_t>(peakCount)] = periodVerifier.FindPeak(period, maxRelativeShift, part);
@@ -330,6 +346,15 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
                 addCandidate(fraction, FractionSearchRelativeShift, divisor);
             }
         }
+        // With a very weak fundamental the wavelet can take the second harmonic's period; twice its
+        // period is a candidate when the samples repeat there at least as well right away. Being
+        // longer, it wins only when the period itself repeats clearly worse than it.
+        const float doubled = 2 * fractionPeriod;
+        if (part == PeriodVerifier::EPart::Whole && doubled <= longestPeriod &&
+            periodVerifier.PeriodicityAt(doubled, part) >= peaks[0].periodicity &&
+            RepeatsClearlyBetterLater(doubled, fractionPeriod)) {
+            addCandidate(doubled, FractionSearchRelativeShift, DoubledPeriod);
+        }
     } else {
         // The levels disagreed: what each of them found.
         for (float period : levelPeriods) {
@@ -340,18 +365,22 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
     }
 
     PeriodVerifier::Peak best;
+    int bestIndex = 0;
     for (int i = 0; i < peakCount; ++i) {
         if (peaks[static_cast<std::size_t>(i)].periodicity > best.periodicity) {
             best = peaks[static_cast<std::size_t>(i)];
+            bestIndex = i;
         }
     }
     if (best.periodicity < MinPeriodicity) {
         return best;
     }
     PeriodVerifier::Peak chosen = best;
+    const float tolerance = peakDivisors[static_cast<std::size_t>(bestIndex)] == DoubledPeriod ? DoubledPeriodTolerance
+                                                                                               : ShorterPeriodTolerance;
     for (int i = 0; i < peakCount; ++i) {
         const PeriodVerifier::Peak& peak = peaks[static_cast<std::size_t>(i)];
-        if (!(peak.periodicity >= ShorterPeriodTolerance * best.periodicity && peak.period < chosen.period)) {
+        if (!(peak.periodicity >= tolerance * best.periodicity && peak.period < chosen.period)) {
             continue;
         }
         // A fraction 1/k of the period is a period too only if the samples also repeat at its next
@@ -361,7 +390,7 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
         if (divisor > 1) {
             const float nextMultiple =
                 periodVerifier.PeriodicityAt(peak.period * static_cast<float>(divisor + 1), part);
-            if (nextMultiple > -1 && nextMultiple < ShorterPeriodTolerance * best.periodicity) {
+            if (nextMultiple > -1 && nextMultiple < tolerance * best.periodicity) {
                 continue;
             }
         }

@@ -46,13 +46,14 @@ public:
     // The raw wavelet frequency in Hz for 44100 Hz sampling, or 0 for none (no smoothing).
     float ComputeWaveletPitch(std::span<const float> samples, int startsample, int samplecount);
     // The wavelet frequency `waveletPitch` (for 44100 Hz sampling, 0 for none) of the same samples,
-    // checked against how periodic the samples are near its period and at its half, third and
-    // quarter (without a wavelet period: at the periods of its levels): a sub-harmonic or a period
-    // estimate blurred by noise gives way to the shortest period at which the samples repeat about
-    // as well as at the best candidate. The later half of the stretch is asked the same (and, when it
-    // no longer repeats there, its own wavelet pitch): a different answer there is the note that has
-    // just begun. The wavelet's own frequency is kept when the check agrees with it within 0.3 %. 0
-    // when neither the wavelet nor a candidate finds a period.
+    // checked against how periodic the samples are near its period, at its half, third and quarter
+    // and at its double (without a wavelet period: at the periods of its levels): a sub-harmonic or
+    // a period estimate blurred by noise gives way to the shortest period at which the samples
+    // repeat about as well as at the best candidate, and the second harmonic's period of a tone with
+    // a weak fundamental to twice it when the samples repeat clearly better there. The later half of the stretch is
+    // asked the same (and, when it no longer repeats there, its own wavelet pitch): a different answer there is the
+    // note that has just begun. The wavelet's own frequency is kept when the check agrees with it within 0.3 %. 0 when
+    // neither the wavelet nor a candidate finds a period.
     float VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount, float waveletPitch);
     // Smooths a raw frequency (already scaled to SampleRateHz) with the history of earlier calls.
     float DynamicPostProcessing(float pitch);
@@ -73,10 +74,15 @@ public:
 
 private:
     void EnsureCapacity(int sampleCount);
-    // The shortest period among the wavelet's period and its half and third (or, without a wavelet
+    // The shortest period among the wavelet's period, its half, third, quarter and double (or, without a wavelet
     // period, the periods of the levels) at which the part of the prepared stretch repeats about as
     // well as at the best of them; periodicity below MinPeriodicity when none repeats.
     PeriodVerifier::Peak ChoosePeriod(float waveletPeriod, PeriodVerifier::EPart part);
+    // Whether the later half of the prepared stretch repeats at the longer period clearly better
+    // than at the shorter one (true when either is out of its reach): at the start of a note the
+    // note before and the new one together repeat at a common multiple of their periods, which the
+    // new note alone, in the later half, does not prefer.
+    bool RepeatsClearlyBetterLater(float longer, float shorter) const;
     void FindExtrema(int count, float dc, float threshold, int delta);
     // Counts the distances of each position to the next DifferenceLevelsN − 1; returns the largest.
     int AddDistances(const std::vector<int>& positions, int positionCount);

@@ -339,3 +339,39 @@ TEST(DywaAudioSamplesAnalyzerTest, StretchStartingWithTheEndOfTheNoteBeforeGives
     EXPECT_GE(waveletMissedTheNewNote, 4) << "the fixture shows the fault";
     EXPECT_EQ(right, leaps);
 }
+
+// A very weak fundamental under a strong second harmonic, in pink noise, E2 to E5: in noise the
+// wavelet can take the second harmonic's period (given here as its answer). The samples repeat
+// clearly better at twice that period, and the check takes it; a tone whose half period repeats
+// nearly as well as its period keeps the wavelet's answer.
+TEST(DywaPitchTrackerTest, AnOctaveHighWaveletAnswerGivesWayToTheFundamental) {
+    struct Row {
+        std::vector<double> amplitudes;
+        double noiseToSignal;
+        int octavesOffExpected;  // 1: the wavelet's octave-high answer stands
+    };
+    for (const Row& row :
+         {Row{{0.15, 1, 0.4, 0.2}, 0.3, 0}, Row{{0.15, 1, 0.4, 0.2}, 0.5, 0}, Row{{0.02, 1, 0.02}, 0.3, 1}}) {
+        int analyses = 0;
+        int expected = 0;
+        for (int midiNote = 40; midiNote <= 76; ++midiNote) {
+            for (unsigned seed = 1; seed <= 4; ++seed) {
+                const double f0 = 440 * std::pow(2.0, (midiNote - 69) / 12.0);
+                const std::vector<double> tone =
+                    audiotest::HarmonicTone(f0, row.amplitudes, 44100, 2048, seed + 10 * midiNote);
+                const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 1000 + midiNote);
+                std::vector<float> samples(2048);
+                for (std::size_t i = 0; i < samples.size(); ++i) {
+                    samples[i] = static_cast<float>(0.3 * (tone[i] + row.noiseToSignal * noise[i]));
+                }
+                DywaPitchTracker tracker;
+                const float pitch = tracker.VerifyWaveletPitch(samples, 0, 2048, static_cast<float>(2 * f0));
+                ++analyses;
+                expected += pitch > 0 &&
+                            std::lround(69 + 12 * std::log2(pitch / 440)) == midiNote + 12 * row.octavesOffExpected;
+            }
+        }
+        EXPECT_GE(expected, analyses * 97 / 100) << expected << " of " << analyses << " for first amplitude "
+                                                 << row.amplitudes[0] << ", noise " << row.noiseToSignal;
+    }
+}
