@@ -271,6 +271,7 @@ std::shared_ptr<ConnectedServerHandler> ClientSideConnectRequestManager::GetConn
 void ClientSideConnectRequestManager::RemoveConnectedServerHandler(
     IConnectedServerHandler* localConnectedServerHandler) {
     std::shared_ptr<ConnectedServerHandler> removedServerHandler;
+    std::function<void()> testHook;
     {
         std::lock_guard lock(connectedServerHandlerMutex);
         if (connectedServerHandler == nullptr ||
@@ -279,11 +280,17 @@ void ClientSideConnectRequestManager::RemoveConnectedServerHandler(
         }
         removedServerHandler = std::move(connectedServerHandler);
         connectedServerHandler.reset();
+        // Queued for joining in the same step that takes it out: the end of the run joins every queued
+        // channel, so from here on this thread never touches the manager again, and the manager is not
+        // freed before this thread has ended.
+        removedServerHandlers.push_back(removedServerHandler);
+        testHook = channelRemovalTestHook;
     }
-    // Outside the lock: disposing waits for the channel's other thread, which may be in this call too.
+    if (testHook) {
+        testHook();
+    }
+    // Outside the lock: disposing waits for the channel's other threads, which may be in this call too.
     removedServerHandler->Dispose();
-    std::lock_guard lock(connectedServerHandlerMutex);
-    removedServerHandlers.push_back(std::move(removedServerHandler));
 }
 
 void ClientSideConnectRequestManager::CloseConnectionAndReconnect() {

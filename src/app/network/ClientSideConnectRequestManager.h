@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,6 +63,10 @@ public:
     // The local end of the UDP socket; nothing when it is not open.
     std::optional<asio::ip::udp::endpoint> GetLocalEndPoint() const;
 
+    // Tests only: runs on the failing channel's thread right after the channel was taken out of the
+    // current channel and before it is disposed, so a test can hold that thread there.
+    void SetChannelRemovalTestHook(std::function<void()> hook) { channelRemovalTestHook = std::move(hook); }
+
 protected:
     void StartSingleton() override;
     void OnDestroySingleton() override;
@@ -105,6 +110,7 @@ private:
     std::shared_ptr<ConnectedServerHandler> connectedServerHandler;
     // Channels removed from one of their own threads; freed (their threads joined) on the main thread.
     std::vector<std::shared_ptr<ConnectedServerHandler>> removedServerHandlers;
+    std::function<void()> channelRemovalTestHook;
 };
 
 }  // namespace vocarix

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -423,4 +425,44 @@ TEST_F(ClientSideConnectRequestManagerTest, TheEndOfTheRunEndsTheListenerAndTheC
         asio::ip::udp::endpoint(asio::ip::address_v4::any(), static_cast<unsigned short>(settings.UdpPortOnClient)),
         error);
     EXPECT_FALSE(error) << error.message();
+}
+
+TEST_F(ClientSideConnectRequestManagerTest, AChannelFailingWhileTheAppEndsIsJoinedBeforeTheManagerIsGone) {
+    const int threadsBefore = CountProcessThreads();
+    StartManager();
+    Frame(0.5);
+    FakeGameServer server;
+    FakeGameConnection connection = ConnectTo(server);
+
+    // GIVEN the channel's own thread holds just after it took the failing channel out of the manager
+    std::mutex hookMutex;
+    std::condition_variable hookCondition;
+    bool channelTakenOut = false;
+    bool runEnded = false;
+    manager->SetChannelRemovalTestHook([&] {
+        std::unique_lock lock(hookMutex);
+        channelTakenOut = true;
+        hookCondition.notify_all();
+        // Holds until the run has ended; a manager that joins the channel first waits out this limit.
+        hookCondition.wait_for(lock, 2s, [&] { return runEnded; });
+    });
+    connection.Close();
+    {
+        std::unique_lock lock(hookMutex);
+        ASSERT_TRUE(hookCondition.wait_for(lock, 10s, [&] { return channelTakenOut; }));
+    }
+
+    // WHEN the app ends and frees the manager while that thread still holds there
+    SceneManager::Instance().Shutdown();
+    manager = nullptr;
+    {
+        std::lock_guard lock(hookMutex);
+        runEnded = true;
+    }
+    hookCondition.notify_all();
+
+    // THEN the channel's threads were joined by the end of the run (none runs against the freed manager)
+    if (OwnThreadsCanBeCounted) {
+        EXPECT_EQ(CountProcessThreads(), threadsBefore);
+    }
 }
