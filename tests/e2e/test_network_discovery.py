@@ -74,7 +74,9 @@ class NetworkDiscoveryTest(NetworkTestCase):
         request = self.sim.wait_for("connectRequest", since=mark, timeout=10.0)
         self.assertIsNotNone(request, self.app.stderr())
         self.assertLess(request["time"] - closed_at, 4.5)
-        self.assertTrue(self.app.wait_for_stderr("Failed to send pitch to server"))
+        # a failed write says so; a close that resets the connection is reported by the reader as it is
+        stderr = self.app.stderr()
+        self.assertTrue("Failed to send pitch to server" in stderr or "The connection to 127.0.0.1:" in stderr, stderr)
         self.assertIsNotNone(self.sim.wait_for_count("connectRequest", 2, since=mark))
         self.assertEqual(self.sim.events("clientConnected", since=mark), [])
         # WHEN the game answers again THEN the app opens a new channel

@@ -107,6 +107,9 @@ void MicSampleRecorder::StartRecording() {
 
     Console::Log("Starting recording with '" + deviceName + "' at " + std::to_string(finalSampleRate.Value()) + " Hz");
     micAudioClip = StartCapture(deviceName);
+    // A new capture counts from its own first sample: the samples of an earlier capture are not new.
+    lastSamplePosition = 0;
+    lastWrittenSampleCount = 0;
     if (!micAudioClip) {
         isRecording.SetValue(false);
         return;
@@ -172,12 +175,14 @@ int MicSampleRecorder::GetFinalSampleRate(const IMicrophone& microphone, const s
     if (targetSampleRate <= 0) {
         return GetDeviceSampleRate(microphone, deviceName);
     }
-    if (targetSampleRate > IMicrophone::MaxSampleRateInHz) {
+    if (targetSampleRate < MinSampleRateForPitchInHz || targetSampleRate > MaxSampleRateForPitchInHz) {
+        // At 1 Hz no beat would ever hold enough samples, at 384000 Hz no stretch the detector takes
+        // spans a voice's period: either silently stops the pitches.
         const int deviceSampleRate = GetDeviceSampleRate(microphone, deviceName);
         Console::LogWarning("Cannot record '" + deviceName + "' at " + std::to_string(targetSampleRate) +
-                            " Hz: no microphone records above " + std::to_string(IMicrophone::MaxSampleRateInHz) +
-                            " Hz. Recording at the device's rate of " + std::to_string(deviceSampleRate) +
-                            " Hz instead");
+                            " Hz: pitch detection needs " + std::to_string(MinSampleRateForPitchInHz) + " to " +
+                            std::to_string(MaxSampleRateForPitchInHz) + " Hz. Recording at the device's rate of " +
+                            std::to_string(deviceSampleRate) + " Hz instead");
         return deviceSampleRate;
     }
     return targetSampleRate;
@@ -257,13 +262,18 @@ void MicSampleRecorder::UpdateRecording() {
         return;
     }
 
-    const int currentSamplePosition = microphone->GetPosition(deviceName);
+    // The write position follows from the count of samples written (one read of the capture's
+    // state, so position and count agree). The count, unlike the position, does not wrap: a stall
+    // longer than the buffer still counts as a whole buffer of new samples, never as a few.
+    const std::int64_t writtenSampleCount = micAudioClip->GetWrittenSampleCount();
+    const int length = static_cast<int>(micSamples.size());
+    const int currentSamplePosition = static_cast<int>(writtenSampleCount % micAudioClip->GetLengthInSamples());
     // The clip loops and is as long as the buffer: copying from the write position on gives the
     // last second in time order, the newest sample last.
     micAudioClip->CopySamples(currentSamplePosition, micSamples);
-    if (currentSamplePosition != lastSamplePosition) {
-        NotifyListeners(GetNewSampleCountInCircularBuffer(lastSamplePosition, currentSamplePosition,
-                                                          static_cast<int>(micSamples.size())));
+    if (writtenSampleCount != lastWrittenSampleCount) {
+        NotifyListeners(static_cast<int>(std::min<std::int64_t>(writtenSampleCount - lastWrittenSampleCount, length)));
+        lastWrittenSampleCount = writtenSampleCount;
         lastSamplePosition = currentSamplePosition;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class MicSampleRecorder : public Component, public INeedInjection {
 public:
     // Used when nothing better is known; also the length of the first buffer.
     static constexpr int DefaultSampleRate = 44100;
+    // The rates a profile may ask for: outside them the pitch detection finds no voice.
+    static constexpr int MinSampleRateForPitchInHz = 8000;
+    static constexpr int MaxSampleRateForPitchInHz = 192000;
     // How long starting waits on the calling thread for the first samples of the capture.
     static constexpr int MaxWaitForFirstSamplesInMillis = 1000;
 
@@ -66,9 +70,9 @@ public:
 
     // The rate a profile with this device and requested rate is recorded at: a requested rate above
     // 0 as it is, without asking the device, else the device's rate (GetMaxSampleRate of its
-    // maximum). A requested rate beyond what any capture takes, or a device reporting an unusable
-    // maximum, gives the device's rate or DefaultSampleRate, with a warning in the log, so that
-    // no absurd buffer is allocated.
+    // maximum). A requested rate outside what pitch detection can use (8000 to 192000 Hz), or a
+    // device reporting an unusable maximum, gives the device's rate or DefaultSampleRate, with a
+    // warning in the log, so that no absurd buffer is allocated and the pitches go on.
     static int GetFinalSampleRate(const IMicrophone& microphone, const std::string& deviceName, int targetSampleRate);
     // 0 and 16000 (reported by devices that record at any rate) give DefaultSampleRate.
     static int GetMaxSampleRate(int maxSampleRate);
@@ -100,6 +104,8 @@ private:
     Subject<RecordingEvent> recordingEventStream;
     std::shared_ptr<AudioClip> micAudioClip;
     int lastSamplePosition = 0;
+    // Samples the capture had written at the previous frame update.
+    std::int64_t lastWrittenSampleCount = 0;
     bool playRecordedAudio = false;
     // The clip whose playback failed to start: not tried again every frame.
     std::shared_ptr<AudioClip> clipThatFailedToPlay;

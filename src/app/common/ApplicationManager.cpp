@@ -3,6 +3,7 @@
 #include "app/common/PlatformUtils.h"
 #include "app/common/SceneObjectUtils.h"
 #include "app/settings/Settings.h"
+#include "core/logging/Console.h"
 #include "core/logging/Log.h"
 #include "core/util/StringUtils.h"
 #include "engine/core/Engine.h"
@@ -19,7 +20,18 @@ void ApplicationManager::Inject(Injector& injector) {
 }
 
 void ApplicationManager::StartSingleton() {
-    targetFrameRate = settings != nullptr ? settings->TargetFps : targetFrameRate;
+    if (settings != nullptr) {
+        targetFrameRate = settings->TargetFps;
+        // -1 asks for the platform's own rate; beyond 240 frames per second a core stays busy for
+        // nothing, and 0 or less would stop the frames.
+        if (targetFrameRate != PlatformDefaultFrameRate &&
+            (targetFrameRate < MinTargetFrameRate || targetFrameRate > MaxTargetFrameRate)) {
+            Console::LogWarning("TargetFps " + std::to_string(targetFrameRate) + " of the settings is outside " +
+                                std::to_string(MinTargetFrameRate) + "-" + std::to_string(MaxTargetFrameRate) +
+                                ". Using " + std::to_string(Settings::DefaultTargetFps) + " instead.");
+            targetFrameRate = Settings::DefaultTargetFps;
+        }
+    }
     Engine::SetVSyncCount(0);
     Engine::SetTargetFrameRate(targetFrameRate);
 }

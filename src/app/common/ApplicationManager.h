@@ -17,6 +17,10 @@ class Settings;
 class ApplicationManager : public AbstractSingletonBehaviour, public INeedInjection {
 public:
     static constexpr const char* Tag = "ApplicationManager";
+    // The frame rates the settings may ask for; -1 means the platform's own rate.
+    static constexpr int PlatformDefaultFrameRate = -1;
+    static constexpr int MinTargetFrameRate = 1;
+    static constexpr int MaxTargetFrameRate = 240;
 
     static ApplicationManager* Instance();
     Component* GetInstance() override { return Instance(); }

@@ -12,9 +12,10 @@
 #include "core/json/JsonConverter.h"
 #include "core/json/JsonSerializableExtensions.h"
 #include "core/logging/Console.h"
+#include "core/logging/LogQuoteUtils.h"
+#include "core/network/ConnectRequestUtils.h"
+#include "core/network/NetworkPortUtils.h"
 #include "core/util/ThreadNames.h"
-#include "core/network/dto/ProtocolVersions.h"
-#include "core/network/dto/ConnectRequestDto.h"
 #include "core/util/FrameClock.h"
 #include "engine/inject/Injector.h"
 
@@ -31,6 +32,8 @@ constexpr bool CloseConnectionOnPause = true;
 
 constexpr std::size_t MaxDatagramSizeInBytes = 64 * 1024;
 constexpr std::chrono::milliseconds PauseAfterReceiveError{100};
+// How often a client name too long for a connect request is logged again while it stays so.
+constexpr double ClientNameTooLongLogPauseInSeconds = 10.0;
 
 template <class EndPoint>
 std::string EndPointToString(const EndPoint& endPoint) {
@@ -80,7 +83,15 @@ void ClientSideConnectRequestManager::OpenUdpSocket() {
     const bool hasOwnHost = !IsNullOrEmpty(settings->OwnHost);
     const asio::ip::address address = hasOwnHost ? asio::ip::make_address(std::string(*settings->OwnHost))
                                                  : asio::ip::address(asio::ip::address_v4::any());
-    const asio::ip::udp::endpoint localEndPoint(address, static_cast<unsigned short>(settings->UdpPortOnClient));
+    int port = settings->UdpPortOnClient;
+    if (!NetworkPortUtils::IsValidPort(port)) {
+        Console::LogWarning("UdpPortOnClient " + std::to_string(port) + " of the settings is not a port (" +
+                            std::to_string(NetworkPortUtils::MinPort) + "-" +
+                            std::to_string(NetworkPortUtils::MaxPort) + "). Using " +
+                            std::to_string(Settings::DefaultUdpPortOnClient) + " instead.");
+        port = Settings::DefaultUdpPortOnClient;
+    }
+    const asio::ip::udp::endpoint localEndPoint(address, static_cast<unsigned short>(port));
     asio::ip::udp::socket socket(udpIoContext);
     socket.open(localEndPoint.protocol());
     socket.set_option(asio::socket_base::broadcast(true));
@@ -110,7 +121,9 @@ void ClientSideConnectRequestManager::AcceptMessagesFromServerLoop() {
 }
 
 void ClientSideConnectRequestManager::ClientAcceptMessageFromServer() {
-    Console::Log("Client listening for connect response on " + EndPointToString(*udpLocalEndPoint));
+    if (logRateLimiter.ShouldLog("Client listening for connect response")) {
+        Console::Log("Client listening for connect response on " + EndPointToString(*udpLocalEndPoint));
+    }
     std::array<char, MaxDatagramSizeInBytes> datagram;
     asio::ip::udp::endpoint serverIpEndPoint;
     const std::size_t length = clientUdpClient.receive_from(asio::buffer(datagram), serverIpEndPoint);
@@ -123,17 +136,22 @@ void ClientSideConnectRequestManager::ClientAcceptMessageFromServer() {
 
 void ClientSideConnectRequestManager::HandleConnectResponse(const asio::ip::udp::endpoint& serverIpEndPoint,
                                                             const std::string& message) {
-    Console::Log("Received connect response from server " + EndPointToString(serverIpEndPoint) + " (" +
-                 serverIpEndPoint.address().to_string() + "): '" + message + "'");
+    if (logRateLimiter.ShouldLog("Received connect response from server")) {
+        Console::Log("Received connect response from server " + EndPointToString(serverIpEndPoint) + " (" +
+                     serverIpEndPoint.address().to_string() + "): '" + LogQuoteUtils::Quote(message) + "'");
+    }
+    // The sender goes with every response, also a rejected one: while connected, only the connected
+    // game's responses count.
+    const IpEndPoint sender{serverIpEndPoint.address().to_string(), serverIpEndPoint.port()};
     try {
         ConnectResponseDto connectResponseDto = JsonConverter::FromJson<ConnectResponseDto>(message);
         ValidateConnectResponse(connectResponseDto);
-        connectResponseDto.ServerIpEndPoint =
-            IpEndPoint{serverIpEndPoint.address().to_string(), serverIpEndPoint.port()};
+        connectResponseDto.ServerIpEndPoint = sender;
         connectResponseQueue.Enqueue(std::move(connectResponseDto));
     } catch (const std::exception& exception) {
         ConnectResponseDto errorResponseDto;
         errorResponseDto.ErrorMessage = exception.what();
+        errorResponseDto.ServerIpEndPoint = sender;
         connectResponseQueue.Enqueue(std::move(errorResponseDto));
     }
 }
@@ -158,7 +176,8 @@ void ClientSideConnectRequestManager::ValidateConnectResponse(const ConnectRespo
         throw ConnectRequestException("Malformed ConnectResponse: wrong ClientId. Is " + connectResponseDto.ClientId +
                                       ", expected " + ownClientId);
     }
-    if (connectResponseDto.MessagingPort <= 0) {
+    // A port beyond 65535 is as invalid as one below 1: cut to 16 bits, 65536 + P would name port P.
+    if (!NetworkPortUtils::IsValidPort(connectResponseDto.MessagingPort)) {
         throw ConnectRequestException("Malformed ConnectResponse: invalid MessagingPort.");
     }
 }
@@ -173,15 +192,18 @@ void ClientSideConnectRequestManager::RefreshExpectedClientId() {
 
 void ClientSideConnectRequestManager::Update() {
     FreeRemovedChannels();
+    FreeCancelledConnections();
+    logRateLimiter.Flush();
     if (settings == nullptr) {
         return;
     }
     RefreshExpectedClientId();
+    AdoptFinishedConnection();
     while (std::optional<ConnectResponseDto> connectResponseDto = connectResponseQueue.TryDequeue()) {
-        // A failing connect leaves the frame update; the remaining responses wait for the next frame.
         HandleConnectResponseOnMainThread(*connectResponseDto);
     }
-    if (IsConnected()) {
+    // No requests while connected, nor while connecting (the game has answered already).
+    if (IsConnected() || IsConnecting()) {
         return;
     }
     const double time = FrameClock::GetFrameTimeInSeconds();
@@ -192,31 +214,113 @@ void ClientSideConnectRequestManager::Update() {
 }
 
 void ClientSideConnectRequestManager::HandleConnectResponseOnMainThread(const ConnectResponseDto& connectResponseDto) {
-    if (IsNullOrEmpty(connectResponseDto.ErrorMessage) && connectResponseDto.MessagingPort > 0) {
-        DisposeCurrentChannel();
-        const IpEndPoint& serverIpEndPoint = connectResponseDto.ServerIpEndPoint;
-        auto newServerHandler = std::make_shared<ConnectedServerHandler>(
-            *this, asio::ip::tcp::endpoint(asio::ip::make_address(serverIpEndPoint.address),
-                                           static_cast<unsigned short>(connectResponseDto.MessagingPort)));
-        {
-            std::lock_guard lock(connectedServerHandlerMutex);
-            connectedServerHandler = std::move(newServerHandler);
-        }
-        ConnectEvent connectEvent;
-        connectEvent.IsSuccess = true;
-        connectEvent.ConnectRequestCount = connectRequestCount;
-        connectEvent.MessagingPort = connectResponseDto.MessagingPort;
-        connectEvent.HttpServerPort = connectResponseDto.HttpServerPort;
-        connectEvent.ServerIpEndPoint = serverIpEndPoint;
-        connectEventStream.OnNext(connectEvent);
-        connectRequestCount = 0;
-    } else if (!IsNullOrEmpty(connectResponseDto.ErrorMessage)) {
-        DisposeCurrentChannel();
-        ConnectEvent connectEvent;
-        connectEvent.ConnectRequestCount = connectRequestCount;
-        connectEvent.ErrorMessage = std::string(*connectResponseDto.ErrorMessage);
-        connectEventStream.OnNext(connectEvent);
+    const bool isValid = IsNullOrEmpty(connectResponseDto.ErrorMessage) && connectResponseDto.MessagingPort > 0;
+    if (!isValid && IsNullOrEmpty(connectResponseDto.ErrorMessage)) {
+        return;
     }
+    if (!IsFromConnectedGame(connectResponseDto)) {
+        return;
+    }
+    DisposeCurrentChannel();
+    CancelPendingConnection();
+    if (isValid) {
+        StartConnecting(connectResponseDto);
+        return;
+    }
+    ConnectEvent connectEvent;
+    connectEvent.ConnectRequestCount = connectRequestCount;
+    connectEvent.ErrorMessage = std::string(*connectResponseDto.ErrorMessage);
+    connectEventStream.OnNext(connectEvent);
+}
+
+bool ClientSideConnectRequestManager::IsFromConnectedGame(const ConnectResponseDto& connectResponseDto) {
+    std::optional<asio::ip::address> gameAddress;
+    if (pendingConnection != nullptr) {
+        gameAddress = pendingConnection->GetServerIpEndPoint().address();
+    } else if (std::shared_ptr<ConnectedServerHandler> channel = GetConnectedServerHandler()) {
+        gameAddress = channel->GetServerIpEndPoint().address();
+    }
+    asio::error_code error;
+    const asio::ip::address senderAddress = asio::ip::make_address(connectResponseDto.ServerIpEndPoint.address, error);
+    if (!gameAddress || (!error && senderAddress == *gameAddress)) {
+        return true;
+    }
+    if (logRateLimiter.ShouldLog("Ignored connect response")) {
+        const std::string what =
+            IsNullOrEmpty(connectResponseDto.ErrorMessage)
+                ? "a connect response"
+                : "a rejected connect response (" + LogQuoteUtils::Quote(*connectResponseDto.ErrorMessage) + ")";
+        Console::LogWarning("Ignored " + what + " from " + connectResponseDto.ServerIpEndPoint.address +
+                            ": connected to the game at " + gameAddress->to_string() +
+                            ", whose responses alone count while connected");
+    }
+    return false;
+}
+
+void ClientSideConnectRequestManager::StartConnecting(const ConnectResponseDto& connectResponseDto) {
+    const asio::ip::tcp::endpoint serverEndPoint(asio::ip::make_address(connectResponseDto.ServerIpEndPoint.address),
+                                                 static_cast<unsigned short>(connectResponseDto.MessagingPort));
+    pendingConnection = std::make_unique<PendingServerConnection>(*this, connectResponseDto, serverEndPoint,
+                                                                  ConnectedServerHandler::ConnectTimeout);
+}
+
+void ClientSideConnectRequestManager::AdoptFinishedConnection() {
+    if (pendingConnection == nullptr || !pendingConnection->IsFinished()) {
+        return;
+    }
+    const std::unique_ptr<PendingServerConnection> finished = std::move(pendingConnection);
+    std::shared_ptr<ConnectedServerHandler> newServerHandler;
+    try {
+        newServerHandler = finished->TakeChannel();
+    } catch (const std::exception& exception) {
+        // The game answered but its message port cannot be reached: logged, and discovery goes on.
+        Console::LogError("Could not open the message channel to the game");
+        Console::LogException(exception);
+        return;
+    }
+    {
+        std::lock_guard lock(connectedServerHandlerMutex);
+        connectedServerHandler = newServerHandler;
+    }
+    const ConnectResponseDto& connectResponseDto = finished->GetConnectResponse();
+    ConnectEvent connectEvent;
+    connectEvent.IsSuccess = true;
+    connectEvent.ConnectRequestCount = connectRequestCount;
+    connectEvent.MessagingPort = connectResponseDto.MessagingPort;
+    connectEvent.HttpServerPort = connectResponseDto.HttpServerPort;
+    connectEvent.ServerIpEndPoint = connectResponseDto.ServerIpEndPoint;
+    connectEventStream.OnNext(connectEvent);
+    connectRequestCount = 0;
+    // Started only now, so the subscribers of the success event see every message of the game.
+    newServerHandler->Start();
+}
+
+void ClientSideConnectRequestManager::CancelPendingConnection() {
+    if (pendingConnection != nullptr) {
+        pendingConnection->Cancel();
+        cancelledConnections.push_back(std::move(pendingConnection));
+    }
+}
+
+void ClientSideConnectRequestManager::FreeCancelledConnections() {
+    std::erase_if(cancelledConnections,
+                  [](const std::unique_ptr<PendingServerConnection>& connection) { return connection->IsFinished(); });
+}
+
+int ClientSideConnectRequestManager::GetUdpPortOnServer() {
+    const int port = settings->UdpPortOnServer;
+    if (NetworkPortUtils::IsValidPort(port)) {
+        warnedUdpPortOnServer.reset();
+        return port;
+    }
+    if (warnedUdpPortOnServer != port) {
+        warnedUdpPortOnServer = port;
+        Console::LogWarning("UdpPortOnServer " + std::to_string(port) + " of the settings is not a port (" +
+                            std::to_string(NetworkPortUtils::MinPort) + "-" +
+                            std::to_string(NetworkPortUtils::MaxPort) + "). Sending connect requests to " +
+                            std::to_string(Settings::DefaultUdpPortOnServer) + " instead.");
+    }
+    return Settings::DefaultUdpPortOnServer;
 }
 
 void ClientSideConnectRequestManager::ClientSendConnectRequest() {
@@ -227,15 +331,28 @@ void ClientSideConnectRequestManager::ClientSendConnectRequest() {
     }
     ++connectRequestCount;
     try {
-        ConnectRequestDto connectRequestDto;
-        connectRequestDto.ProtocolVersion = ProtocolVersions::ProtocolVersion;
-        connectRequestDto.ClientName = settings->ClientName;
-        connectRequestDto.ClientId = settings->ClientId.value_or("");
-        const std::string connectRequestJson = JsonSerializableExtensions::ToJson(connectRequestDto);
+        const std::string connectRequestJson =
+            ConnectRequestUtils::GetConnectRequestJson(settings->ClientName, settings->ClientId.value_or(""));
+        if (connectRequestJson.size() > ConnectRequestUtils::MaxDatagramSizeInBytes) {
+            // Said clearly and again now and then, instead of a request that silently never arrives.
+            const double time = FrameClock::GetFrameTimeInSeconds();
+            if (clientNameTooLong != settings->ClientName ||
+                time >= clientNameTooLongLogTime + ClientNameTooLongLogPauseInSeconds) {
+                clientNameTooLong = settings->ClientName;
+                clientNameTooLongLogTime = time;
+                Console::LogError("No connect request sent: the client name is too long. The request would take " +
+                                  std::to_string(connectRequestJson.size()) + " bytes, one datagram holds at most " +
+                                  std::to_string(ConnectRequestUtils::MaxDatagramSizeInBytes) +
+                                  ". Choose a shorter name.");
+            }
+            return;
+        }
+        clientNameTooLong.clear();
         const asio::ip::udp::endpoint broadcastEndPoint(asio::ip::address_v4::broadcast(),
-                                                        static_cast<unsigned short>(settings->UdpPortOnServer));
+                                                        static_cast<unsigned short>(GetUdpPortOnServer()));
         clientUdpClient.send_to(asio::buffer(connectRequestJson), broadcastEndPoint);
-        Console::Log("Client has sent ConnectRequest as broadcast. Request: " + connectRequestJson);
+        Console::Log("Client has sent ConnectRequest as broadcast. Request: " +
+                     LogQuoteUtils::Quote(connectRequestJson));
     } catch (const std::exception& exception) {
         Console::LogException(exception);
     }
@@ -295,6 +412,7 @@ void ClientSideConnectRequestManager::RemoveConnectedServerHandler(
 
 void ClientSideConnectRequestManager::CloseConnectionAndReconnect() {
     DisposeCurrentChannel();
+    CancelPendingConnection();
     connectEventStream.OnNext(ConnectEvent{});
 }
 
@@ -331,6 +449,9 @@ void ClientSideConnectRequestManager::StopAndClose() {
     hasBeenDestroyed = true;
     { std::lock_guard lock(listenerWakeMutex); }
     listenerWakeCondition.notify_all();
+    CancelPendingConnection();
+    // Each given-up connect ends within a few milliseconds of its cancellation.
+    cancelledConnections.clear();
     DisposeCurrentChannel();
     // Shutting the socket down ends the listener's blocking receive; it is closed once the listener
     // has ended.

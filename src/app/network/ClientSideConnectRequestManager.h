@@ -14,6 +14,8 @@
 #include "app/common/AbstractSingletonBehaviour.h"
 #include "app/network/ConcurrentQueue.h"
 #include "app/network/ConnectEvent.h"
+#include "app/network/PendingServerConnection.h"
+#include "core/logging/LogRateLimiter.h"
 #include "core/network/IClientSideConnectRequestManager.h"
 #include "core/network/dto/ConnectResponseDto.h"
 #include "core/reactive/Subject.h"
@@ -26,9 +28,14 @@ class Settings;
 
 // Finds the game in the local network and keeps the app connected to it: broadcasts a connect
 // request once per second while no channel exists, receives and validates the game's connect
-// responses on a listener thread, and on the main thread opens the message channel to the port a
-// valid response names. Every step others care about is published as a ConnectEvent. Lives below
-// DontDestroyOnLoadManager and survives screen changes.
+// responses on a listener thread, and opens the message channel to the port a valid response names.
+// The connect runs on a thread of its own; a later frame adopts the connected channel. Every step
+// others care about is published as a ConnectEvent. Lives below DontDestroyOnLoadManager and
+// survives screen changes.
+//
+// While a channel exists (or is being connected), only responses from the connected game's address
+// affect it: a refusal or a new port from the game itself still count, responses from any other
+// host are logged and ignored.
 class ClientSideConnectRequestManager : public AbstractSingletonBehaviour,
                                         public INeedInjection,
                                         public IClientSideConnectRequestManager {
@@ -47,7 +54,10 @@ public:
 
     // Connect events, published on the main thread.
     Subject<ConnectEvent>& ConnectEventStream() { return connectEventStream; }
+    // A message channel exists.
     bool IsConnected() const;
+    // A connect to the game's message port is under way.
+    bool IsConnecting() const { return pendingConnection != nullptr; }
 
     bool TryGetConnectedServerHandler(std::shared_ptr<IConnectedServerHandler>& connectedServerHandler) override;
     void RemoveConnectedServerHandler(IConnectedServerHandler* connectedServerHandler) override;
@@ -78,6 +88,12 @@ private:
     void HandleConnectResponse(const asio::ip::udp::endpoint& serverIpEndPoint, const std::string& message);
     void ValidateConnectResponse(const ConnectResponseDto& connectResponseDto);
     void HandleConnectResponseOnMainThread(const ConnectResponseDto& connectResponseDto);
+    bool IsFromConnectedGame(const ConnectResponseDto& connectResponseDto);
+    void StartConnecting(const ConnectResponseDto& connectResponseDto);
+    void AdoptFinishedConnection();
+    void CancelPendingConnection();
+    void FreeCancelledConnections();
+    int GetUdpPortOnServer();
     void ClientSendConnectRequest();
     void DisposeCurrentChannel();
     void FreeRemovedChannels();
@@ -103,6 +119,17 @@ private:
     // so it never reads the settings while the main thread changes them.
     mutable std::mutex expectedClientIdMutex;
     std::string expectedClientId;
+
+    // The connect under way, and those given up that have not ended yet (main thread only).
+    std::unique_ptr<PendingServerConnection> pendingConnection;
+    std::vector<std::unique_ptr<PendingServerConnection>> cancelledConnections;
+
+    // Keeps a flood of datagrams from flooding the log.
+    LogRateLimiter logRateLimiter;
+    // An invalid UdpPortOnServer already warned about; a name too long for a request, when it was logged.
+    std::optional<int> warnedUdpPortOnServer;
+    std::string clientNameTooLong;
+    double clientNameTooLongLogTime = 0;
 
     // Guards connectedServerHandler and removedServerHandlers: the channel's own threads remove a
     // failing channel while the main thread may replace it.

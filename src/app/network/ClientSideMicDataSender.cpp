@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/audio/MicSampleRecorder.h"
+#include "app/common/VocarixException.h"
 #include "app/common/SceneObjectUtils.h"
 #include "app/network/ClientSideConnectRequestManager.h"
 #include "app/network/ConnectEvent.h"
@@ -13,6 +14,7 @@
 #include "core/json/JsonConverter.h"
 #include "core/json/JsonSerializableExtensions.h"
 #include "core/logging/Console.h"
+#include "core/logging/LogQuoteUtils.h"
 #include "core/network/IConnectedServerHandler.h"
 #include "core/network/MicBeatPitchAnalysis.h"
 #include "core/network/dto/MicProfileMessageDto.h"
@@ -20,7 +22,6 @@
 #include "core/network/dto/StartRecordingMessageDto.h"
 #include "core/network/dto/StopRecordingMessageDto.h"
 #include "core/util/Colors.h"
-#include "core/util/TimeUtils.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/inject/Injector.h"
 
@@ -31,7 +32,7 @@ ClientSideMicDataSender* ClientSideMicDataSender::Instance() {
 }
 
 ClientSideMicDataSender::ClientSideMicDataSender(MicSampleRecorder* micSampleRecorder)
-    : micSampleRecorder(micSampleRecorder), unixTimeInMillisClock(&TimeUtils::GetUnixTimeMilliseconds) {}
+    : micSampleRecorder(micSampleRecorder) {}
 
 ClientSideMicDataSender::~ClientSideMicDataSender() = default;
 
@@ -44,6 +45,14 @@ void ClientSideMicDataSender::Inject(Injector& injector) {
 }
 
 void ClientSideMicDataSender::Start() {
+    // A collaborator the wiring did not give is a clear error here, not a crash below.
+    if (micSampleRecorder == nullptr || settings == nullptr || clientSideConnectRequestManager == nullptr) {
+        throw VocarixException(std::string("ClientSideMicDataSender was started without its ") +
+                               (micSampleRecorder == nullptr ? "MicSampleRecorder"
+                                : settings == nullptr        ? "Settings"
+                                                             : "ClientSideConnectRequestManager") +
+                               " (not wired)");
+    }
     ResetPositionInSong();
     // The sample-rate subscription creates the detector at once, and again for every new rate.
 
@@ -63,6 +72,7 @@ void ClientSideMicDataSender::Start() {
 
 void ClientSideMicDataSender::Update() {
     songPositionEstimator.ResetIfStale(Now());
+    logRateLimiter.Flush();
 }
 
 void ClientSideMicDataSender::OnDestroy() {
@@ -119,14 +129,21 @@ void ClientSideMicDataSender::HandleMessageFromServer(const std::shared_ptr<cons
 }
 
 void ClientSideMicDataSender::HandlePositionInSongMessage(const PositionInSongDto& positionInSongDto) {
+    // The channel stamps each message when its bytes arrive; a frame later would make the estimate late.
+    const std::int64_t receivedAt = positionInSongDto.UnixTimeInMillisWhenReceived.value_or(Now());
     const PositionInSongData& bestPositionInSongData = songPositionEstimator.HandlePositionInSong(
-        positionInSongDto.SongBpm, positionInSongDto.SongGap, positionInSongDto.PositionInSongInMillis, Now());
-    Console::Log("Received position in song: " + JsonSerializableExtensions::ToJson(positionInSongDto) +
-                 ", new best position in song " + JsonConverter::ToJson(bestPositionInSongData));
+        positionInSongDto.SongBpm, positionInSongDto.SongGap, positionInSongDto.PositionInSongInMillis, receivedAt);
+    if (logRateLimiter.ShouldLog("Received position in song")) {
+        Console::Log("Received position in song: " + JsonSerializableExtensions::ToJson(positionInSongDto) +
+                     ", new best position in song " + JsonConverter::ToJson(bestPositionInSongData));
+    }
 }
 
 void ClientSideMicDataSender::HandleMicProfileMessage(const MicProfileMessageDto& micProfileMessageDto) {
-    Console::Log("Received new mic profile: " + JsonSerializableExtensions::ToJson(micProfileMessageDto));
+    if (logRateLimiter.ShouldLog("Received new mic profile")) {
+        Console::Log("Received new mic profile: " +
+                     LogQuoteUtils::Quote(JsonSerializableExtensions::ToJson(micProfileMessageDto)));
+    }
     // The local recording device stays the same, whatever name the game sent.
     std::optional<std::string> deviceName;
     if (settings->MicProfile != nullptr) {

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "core/audio/DywaAudioSamplesAnalyzer.h"
+#include "core/logging/LogRateLimiter.h"
 #include "core/network/SongPositionEstimator.h"
 #include "core/reactive/Subscription.h"
+#include "core/util/UnixTimeClock.h"
 #include "engine/inject/InjectionRoles.h"
 #include "engine/scene/Component.h"
 
@@ -36,8 +38,6 @@ public:
     // The largest stretch the detector analyses.
     static constexpr int MaxSampleLength = 2048;
 
-    using UnixTimeInMillisClock = std::function<std::int64_t()>;
-
     // The component on the scene object tagged "ClientSideMicrophoneDataSender", or null.
     static ClientSideMicDataSender* Instance();
 
@@ -50,8 +50,6 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The wall clock (milliseconds since 1970-01-01 UTC); tests give their own.
-    void SetUnixTimeInMillisClock(UnixTimeInMillisClock clock) { unixTimeInMillisClock = std::move(clock); }
     const SongPositionEstimator& GetSongPositionEstimator() const { return songPositionEstimator; }
     const DywaAudioSamplesAnalyzer* GetAudioSamplesAnalyzer() const { return audioSamplesAnalyzer.get(); }
 
@@ -66,7 +64,8 @@ private:
     void HandleNewMicSamples(const RecordingEvent& recordingEvent);
     void HandleRecordingStatusChanged(bool isRecording);
     void SendMessageToServer(const JsonSerializable& message);
-    std::int64_t Now() const { return unixTimeInMillisClock(); }
+    // The wall clock the channel stamps the game's messages with.
+    static std::int64_t Now() { return UnixTimeClock::GetUnixTimeMilliseconds(); }
 
     MicSampleRecorder* micSampleRecorder = nullptr;
     Settings* settings = nullptr;
@@ -75,10 +74,11 @@ private:
     // Always the DYWA detector, whatever detector the settings name; re-created for each sample rate.
     std::unique_ptr<DywaAudioSamplesAnalyzer> audioSamplesAnalyzer;
     SongPositionEstimator songPositionEstimator;
-    UnixTimeInMillisClock unixTimeInMillisClock;
 
     Subscription receivedMessageStreamDisposable;
     CompositeSubscription subscriptions;
+    // The game decides how often it sends positions and profiles; the log takes only so many.
+    LogRateLimiter logRateLimiter;
 };
 
 }  // namespace vocarix

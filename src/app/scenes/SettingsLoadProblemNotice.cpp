@@ -28,13 +28,19 @@ protected:
 }  // namespace
 
 void SettingsLoadProblemNotice::OnInjectionFinished() {
-    const auto& problem = SettingsManager::GetLoadProblem();
+    // Both problems can come together: an unreadable file that cannot be replaced either.
+    std::string problems;
+    for (const auto* problem : {&SettingsManager::GetLoadProblem(), &SettingsManager::GetSaveProblem()}) {
+        if (*problem) {
+            problems += (problems.empty() ? "" : "\n\n") + **problem;
+        }
+    }
     LayoutDocument* document = CommonSceneObjectsBinder::GetLayoutDocument();
-    if (!problem || document == nullptr) {
+    if (problems.empty() || document == nullptr) {
         return;
     }
     QWidget& root = document->GetRootElement();
-    label = new ClosingLabel(QString::fromStdString(*problem), &root);
+    label = new ClosingLabel(QString::fromStdString(problems), &root);
     label->setObjectName(ElementName);
     label->setWordWrap(true);
     label->setToolTip("Click to close");

@@ -16,6 +16,10 @@ namespace vocarix {
 // are written to the file in declaration order (the order of VisitJsonMembers).
 class Settings : public ISettings {
 public:
+    static constexpr int DefaultTargetFps = 30;
+    static constexpr int DefaultUdpPortOnServer = 34567;
+    static constexpr int DefaultUdpPortOnClient = 34568;
+
     // The name under which the phone announces itself to the game.
     std::string ClientName = "MyCompanionApp";
     // The phone's identity toward the game; unset until the first load creates one.
@@ -23,13 +27,13 @@ public:
     // The local recording device and its processing values. A value: replaced as a whole, never
     // changed in place, so observers detect a change by comparing the pointer.
     std::shared_ptr<vocarix::MicProfile> MicProfile = std::make_shared<vocarix::MicProfile>();
-    int TargetFps = 30;
+    int TargetFps = DefaultTargetFps;
     bool ShowAudioWaveForm = true;
     vocarix::GameSettings GameSettings;
     vocarix::AudioSettings AudioSettings;
     bool IsDevModeEnabled = false;
-    int UdpPortOnServer = 34567;
-    int UdpPortOnClient = 34568;
+    int UdpPortOnServer = DefaultUdpPortOnServer;
+    int UdpPortOnClient = DefaultUdpPortOnClient;
     // The local address the UDP socket is bound to; unset or empty means any local address.
     std::optional<std::string> OwnHost;
 

@@ -20,6 +20,7 @@ namespace vocarix {
 std::optional<std::string> SettingsManager::settingsPath;
 std::unique_ptr<Settings> SettingsManager::settings;
 std::optional<std::string> SettingsManager::loadProblem;
+std::optional<std::string> SettingsManager::saveProblem;
 
 namespace {
 
@@ -42,6 +43,7 @@ void SettingsManager::StaticInit() {
     settingsPath.reset();
     settings.reset();
     loadProblem.reset();
+    saveProblem.reset();
 }
 
 Settings& SettingsManager::GetSettings() {
@@ -66,10 +68,11 @@ std::string SettingsManager::GetSettingsPath() {
 void SettingsManager::Reload() {
     DisposableStopwatch stopwatch("Loading the settings took <millis> ms");
     const std::string path = GetSettingsPath();
+    RemoveStaleTemporaryFiles(path);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         Console::LogWarning("Settings file not found. Creating default settings at " + path + ".");
-        CreateDefaultSettings(path);
+        CreateDefaultSettings();
         return;
     }
 
@@ -89,14 +92,14 @@ void SettingsManager::Reload() {
             // memory only, under a path next to it.
             settingsPath = path + ".defaults";
         }
-        CreateDefaultSettings(GetSettingsPath());
+        CreateDefaultSettings();
         return;
     }
 
     settings = std::move(loaded);
     if (!settings->ClientId || settings->ClientId->empty()) {
         settings->CreateAndSetClientId();
-        Save();
+        SaveOrReportProblem();
     }
     if (SettingsManager* instance = Instance()) {
         instance->nonStaticSettings = settings.get();
@@ -105,10 +108,16 @@ void SettingsManager::Reload() {
     Console::Log("ClientId: " + settings->ClientId.value_or(""));
 }
 
-void SettingsManager::CreateDefaultSettings(const std::string& path) {
+void SettingsManager::CreateDefaultSettings() {
     settings = std::make_unique<Settings>();
     settings->CreateAndSetClientId();
-    Save();
+    SaveOrReportProblem();
+}
+
+void SettingsManager::RemoveStaleTemporaryFiles(const std::string& path) {
+    for (const std::filesystem::path& removed : FileUtils::RemoveStaleTemporaryFiles(path)) {
+        Console::Log("Removed " + removed.string() + ", left behind by a run that ended while saving the settings");
+    }
 }
 
 std::string SettingsManager::MoveUnreadableFileAside(const std::filesystem::path& path) {
@@ -131,7 +140,31 @@ std::string SettingsManager::MoveUnreadableFileAside(const std::filesystem::path
 
 void SettingsManager::Save() {
     const std::string json = JsonConverter::ToJson(GetSettings(), true);
-    FileUtils::WriteAllTextAtomically(GetSettingsPath(), json);
+    const std::string path = GetSettingsPath();
+    try {
+        FileUtils::WriteAllTextAtomically(path, json);
+    } catch (const std::exception& exception) {
+        const std::string problem = "The settings cannot be saved to " + path + " (" + exception.what() +
+                                    "). The app goes on with settings in memory only: changes are lost when it ends.";
+        // Said once per problem, not at every pause.
+        if (saveProblem != problem) {
+            saveProblem = problem;
+            Console::LogError(problem);
+        }
+        throw;
+    }
+    if (saveProblem) {
+        saveProblem.reset();
+        Console::Log("The settings are saved to " + path + " again");
+    }
+}
+
+void SettingsManager::SaveOrReportProblem() {
+    try {
+        Save();
+    } catch (const std::exception&) {
+        // Logged by Save; the settings in memory stay in use.
+    }
 }
 
 void SettingsManager::OverwriteSettingsWithCommandLineArguments() {
@@ -151,22 +184,26 @@ const std::optional<std::string>& SettingsManager::GetLoadProblem() {
     return loadProblem;
 }
 
+const std::optional<std::string>& SettingsManager::GetSaveProblem() {
+    return saveProblem;
+}
+
 void SettingsManager::StartSingleton() {
     nonStaticSettings = settings.get();
 }
 
 void SettingsManager::OnApplicationPause(bool paused) {
     if (paused && GetInstance() == this) {
-        Save();
+        SaveOrReportProblem();
     }
 }
 
 void SettingsManager::OnDisableSingleton() {
-    Save();
+    SaveOrReportProblem();
 }
 
 void SettingsManager::OnDestroySingleton() {
-    Save();
+    SaveOrReportProblem();
 }
 
 }  // namespace vocarix

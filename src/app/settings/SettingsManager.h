@@ -36,6 +36,10 @@ public:
     // Why the settings file could not be read at start-up (the file was moved aside and defaults
     // are used); unset when it was read or created.
     static const std::optional<std::string>& GetLoadProblem();
+    // Why the settings cannot be saved (the file cannot be created or replaced: a read-only or full
+    // data folder, a --settingsPath into a folder that cannot be made), naming the file; unset
+    // while saving works. The app then goes on with the settings in memory.
+    static const std::optional<std::string>& GetSaveProblem();
 
     void OnApplicationPause(bool paused) override;
 
@@ -45,12 +49,17 @@ protected:
     void OnDestroySingleton() override;
 
 private:
-    static void CreateDefaultSettings(const std::string& path);
+    static void CreateDefaultSettings();
     static std::string MoveUnreadableFileAside(const std::filesystem::path& path);
+    static void RemoveStaleTemporaryFiles(const std::string& path);
+    // Saves; a failure is logged and kept as the save problem instead of leaving the caller (the
+    // start-up and the lifecycle steps must go on with the settings in memory).
+    static void SaveOrReportProblem();
 
     static std::optional<std::string> settingsPath;
     static std::unique_ptr<Settings> settings;
     static std::optional<std::string> loadProblem;
+    static std::optional<std::string> saveProblem;
     Settings* nonStaticSettings = nullptr;
 };
 

@@ -93,12 +93,22 @@ F ReadFloatingPoint(const JsonValue& value, const JsonPath& path) {
     } else {
         path.ThrowError("expected a number, got " + JsonReader::Describe(value));
     }
+    // A number too large for the member is an error like any value that does not fit, not an
+    // infinity (which only the texts "Infinity" and "-Infinity" stand for).
+    const bool isNumber = value.is_number();
+    if (isNumber && !std::isfinite(number)) {
+        path.ThrowError("the number " + value.dump() + " does not fit a " + (std::is_same_v<F, float> ? "32" : "64") +
+                        "-bit floating-point number");
+    }
     if constexpr (std::is_same_v<F, float>) {
         // The conversion of a double beyond the float range is undefined: round as IEEE does, to the
-        // largest float up to half a unit above it and to infinity from there on.
+        // largest float up to half a unit above it; beyond that the number does not fit.
         constexpr double LargestFloat = std::numeric_limits<float>::max();
         constexpr double Overflow = LargestFloat + 0x1p103;  // the midpoint between FLT_MAX and 2^128
         if (std::fabs(number) >= Overflow) {
+            if (isNumber) {
+                path.ThrowError("the number " + value.dump() + " does not fit a 32-bit floating-point number");
+            }
             return number > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
         }
         if (std::fabs(number) > LargestFloat) {

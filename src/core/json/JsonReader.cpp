@@ -2,6 +2,8 @@
 
 #include "core/json/JsonException.h"
 
+#include <string>
+
 namespace vocarix {
 
 namespace {
@@ -36,9 +38,18 @@ std::string JsonReader::NormalizeStringEscapes(std::string_view text) {
     std::string output;
     output.reserve(text.size() + 16);
     bool inString = false;
+    int depth = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (!inString) {
+            if (c == '{' || c == '[') {
+                if (++depth > MaxNestingDepth) {
+                    throw JsonException("JSON nested deeper than " + std::to_string(MaxNestingDepth) +
+                                        " levels at byte " + std::to_string(i + 1) + "; not read");
+                }
+            } else if (c == '}' || c == ']') {
+                depth = depth > 0 ? depth - 1 : 0;
+            }
             output.push_back(c);
             inString = c == '"';
             continue;

@@ -49,13 +49,10 @@ void AudioOutputSource::Play() {
                             " Hz");
         return;
     }
-    std::int64_t startPosition = 0;
-    if (loop) {
-        const auto delayInSamples =
-            static_cast<std::int64_t>(std::lround(MonitoringDelayInSeconds * clip->GetFrequencyInHz()));
-        startPosition = clip->GetWritePosition() - delayInSamples;
-    }
-    reader = std::make_unique<AudioClipReaderDevice>(clip, loop, startPosition);
+    // A looping clip is a capture's ring: playback follows its writer this far behind.
+    const auto delayInSamples =
+        loop ? static_cast<std::int64_t>(std::lround(MonitoringDelayInSeconds * clip->GetFrequencyInHz())) : 0;
+    reader = std::make_unique<AudioClipReaderDevice>(clip, loop, delayInSamples);
     sink = std::make_unique<QAudioSink>(output, format);
     sink->start(reader.get());
     if (sink->error() != QAudio::NoError) {

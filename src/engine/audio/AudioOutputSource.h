@@ -11,9 +11,10 @@ namespace vocarix {
 class AudioClipReaderDevice;
 
 // Plays a clip on the system's default audio output, for example the clip a microphone capture is
-// filling, to monitor what the microphone hears. A looping clip plays until stopped, starting a
-// little behind the clip's write position so that a capture stays ahead of the playback; a clip
-// that does not loop plays once from its start. Main-thread use.
+// filling, to monitor what the microphone hears. A looping clip plays until stopped, following the
+// clip's write position a little behind it (put back there whenever the two clocks drift apart),
+// so that a capture stays ahead of the playback; a clip that does not loop plays once from its
+// start. Main-thread use.
 class AudioOutputSource {
 public:
     AudioOutputSource();
@@ -35,7 +36,7 @@ public:
     // True from Play until Stop, the end of a clip that does not loop, or an error of the output.
     bool IsPlaying() const;
 
-    // How far playback of a looping clip starts behind its write position.
+    // How far playback of a looping clip stays behind its write position.
     static constexpr double MonitoringDelayInSeconds = 0.25;
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/platform/QuitSignals.h"
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,8 +16,11 @@ int signalPipe[2] = {-1, -1};
 std::function<void()> quitRequested;
 
 void OnSignal(int signalNumber) {
+    // The handler interrupts whatever the thread was doing, which may be about to read errno.
+    const int savedErrno = errno;
     const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 }  // namespace

@@ -122,6 +122,12 @@ TEST(MicSampleRecorderRulesTest, FinalSampleRateFromProfileOrDevice) {
         // Gigantic requests and absurd device reports must not become a buffer of that size.
         {"Studio", std::numeric_limits<int>::max(), 96000, true},
         {"Any", 384001, 44100, true},
+        // Rates pitch detection cannot use (a voice needs 8000 to 192000 Hz) give the device's rate.
+        {"Studio", 8000, 8000, false},
+        {"Studio", 7999, 96000, true},
+        {"Studio", 1, 96000, true},
+        {"Studio", 192001, 96000, true},
+        {"Any", 384000, 44100, true},
         {"Broken", 0, 44100, true},
         {"Boastful", 0, 44100, true},
     };
@@ -388,4 +394,31 @@ TEST_F(MicSampleRecorderTest, DisablingTheComponentStopsTheRecording) {
 
     EXPECT_FALSE(recorder.IsRecording().Value());
     EXPECT_EQ(microphone.GetEndCalls(), std::vector<std::string>({"Mic B"}));
+}
+
+TEST_F(MicSampleRecorderTest, NewSamplesAreCountedFromTheStartOfEachCaptureAndNeverWrap) {
+    recorder.SetMicProfile(Profile("Mic B"));
+    recorder.StartRecording();
+    recorder.Update();
+    Push("Mic B", 30000, 0.25f);
+    recorder.Update();
+    recorder.StopRecording();
+
+    // WHEN the recording starts again and 1000 samples arrive
+    recorder.StartRecording();
+    Push("Mic B", 999, 0.5f);
+    events.clear();
+    recorder.Update();
+    // THEN these are the new ones (the capture's first sample included), not the old capture's
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].startIndex, 44100 - 1000);
+
+    // WHEN a stall lets one and a half buffers arrive between two frames
+    Push("Mic B", 66150, 0.75f);
+    events.clear();
+    recorder.Update();
+    // THEN the whole buffer is new (the position alone would have wrapped to half a buffer)
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].startIndex, 0);
+    EXPECT_EQ(events[0].endIndex, 44099);
 }

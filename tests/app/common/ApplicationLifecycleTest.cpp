@@ -4,7 +4,9 @@
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/common/SceneObjectUtils.h"
 #include "app/common/VocarixException.h"
+#include "app/settings/Settings.h"
 #include "engine/core/Engine.h"
+#include "engine/inject/Injector.h"
 #include "support/AppRunFixture.h"
 
 using namespace vocarix;
@@ -112,4 +114,23 @@ TEST_F(ApplicationLifecycleTest, FindComponentWithTagYieldsNothingForAMissingTag
     SceneManager::Instance().LoadScreen(Roots(std::make_unique<SceneObject>("tagged", "SomeTag")));
     EXPECT_EQ(SceneObjectUtils::FindComponentWithTag<Probe>("NoSuchTag"), nullptr);
     EXPECT_EQ(SceneObjectUtils::FindComponentWithTag<Probe>("SomeTag"), nullptr);  // logs an error
+}
+
+TEST_F(ApplicationLifecycleTest, ATargetFpsOutsideOneTo240GivesTheDefaultAndMinusOneThePlatformRate) {
+    struct Row {
+        int targetFps;
+        int frameRate;
+    };
+    for (const Row& row : {Row{60, 60}, Row{1, 1}, Row{240, 240}, Row{-1, -1}, Row{0, 30}, Row{241, 30},
+                           Row{1000000000, 30}, Row{-2, 30}}) {
+        SceneManager::Instance().ResetForTests();
+        Settings settings;
+        settings.TargetFps = row.targetFps;
+        auto object = ApplicationManagerObject("manager");
+        auto injector = Injector::Create();
+        injector->Bind(&settings);
+        object->GetComponent<ApplicationManager>()->Inject(*injector);
+        SceneManager::Instance().LoadScreen(Roots(std::move(object)));
+        EXPECT_EQ(Engine::GetTargetFrameRate(), row.frameRate) << row.targetFps;
+    }
 }

@@ -13,6 +13,7 @@
 #include "support/ConsoleLogRecorder.h"
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/network/ConnectedServerHandler.h"
+#include "core/network/ConnectRequestUtils.h"
 #include "app/settings/Settings.h"
 #include "core/util/FrameClock.h"
 #include "engine/inject/Injector.h"
@@ -222,6 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
         ResponseCase{"NegativeMessagingPort",
                      R"({"ClientName":"Test Singer","ClientId":"test-client-id","MessagingPort":-5})",
                      "Malformed ConnectResponse: invalid MessagingPort."},
+        ResponseCase{"MessagingPortBeyond16Bits",
+                     R"({"ClientName":"Test Singer","ClientId":"test-client-id","MessagingPort":70000})",
+                     "Malformed ConnectResponse: invalid MessagingPort."},
         ResponseCase{"NotJson", "hello game", ""},
         ResponseCase{"PortAsText", R"({"ClientName":"Test Singer","ClientId":"test-client-id","MessagingPort":"5000"})",
                      ""}),
@@ -242,7 +246,7 @@ TEST_F(ClientSideConnectRequestManagerTest, AnErrorResponseWhileConnectedClosesT
     EXPECT_TRUE(connection.WaitClosedByApp());
 }
 
-TEST_F(ClientSideConnectRequestManagerTest, TwoValidResponsesInOneFrameOpenTwoChannelsOneAfterTheOther) {
+TEST_F(ClientSideConnectRequestManagerTest, OfTwoValidResponsesInOneFrameTheLaterOneIsConnected) {
     StartManager();
     Frame(0.5);
     Frame(1.6);
@@ -252,22 +256,17 @@ TEST_F(ClientSideConnectRequestManagerTest, TwoValidResponsesInOneFrameOpenTwoCh
     SendResponse(ValidResponse(second.GetPort()));
     ASSERT_TRUE(WaitUntil([&] { return manager->GetQueuedConnectResponseCount() == 2; }));
 
-    Frame(1.7);
-
-    ASSERT_EQ(events.size(), 3u);
+    // The connect to the first is given up for the second before a channel stands: one success.
+    ASSERT_TRUE(FramesUntil([&] { return events.size() == 2; }));
     EXPECT_TRUE(events[1].IsSuccess);
     EXPECT_EQ(events[1].ConnectRequestCount, 2);
-    EXPECT_EQ(events[1].MessagingPort, first.GetPort());
-    EXPECT_TRUE(events[2].IsSuccess);
-    EXPECT_EQ(events[2].ConnectRequestCount, 0);
-    EXPECT_EQ(events[2].MessagingPort, second.GetPort());
+    EXPECT_EQ(events[1].MessagingPort, second.GetPort());
     EXPECT_EQ(manager->GetConnectedServerHandler()->GetServerIpEndPoint().port(), second.GetPort());
-    auto firstConnection = first.Accept();
-    ASSERT_TRUE(firstConnection.has_value());
-    EXPECT_TRUE(firstConnection->WaitClosedByApp());
     auto secondConnection = second.Accept();
     ASSERT_TRUE(secondConnection.has_value());
     EXPECT_TRUE(secondConnection->ReadLine().has_value());
+    Frame(frameTime + 0.5);
+    EXPECT_EQ(events.size(), 2u);
 }
 
 TEST_F(ClientSideConnectRequestManagerTest, CloseConnectionAndReconnectPublishesAnEmptyEventAndDiscoveryResumes) {
@@ -348,7 +347,12 @@ TEST_F(ClientSideConnectRequestManagerTest, AChannelThatCannotConnectIsLoggedAnd
         closedPort = closedServer.GetPort();
     }
     SendResponse(ValidResponse(closedPort));
-    ASSERT_TRUE(FramesUntil([&] { return logs.Contains(EConsoleLogType::Error, "Exception in Update"); }));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return logs.Contains(EConsoleLogType::Error, "Could not open the message channel to the game"); }));
+    EXPECT_EQ(
+        logs.WithPrefix(EConsoleLogType::Exception, "Connecting to 127.0.0.1:" + std::to_string(closedPort) + " failed")
+            .size(),
+        1u);
 
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(manager->IsConnected());
@@ -408,7 +412,8 @@ TEST_F(ClientSideConnectRequestManagerTest, TheEndOfTheRunEndsTheListenerAndTheC
     FakeGameServer server;
     FakeGameConnection connection = ConnectTo(server);
     if (OwnThreadsCanBeCounted) {
-        EXPECT_EQ(CountProcessThreads(), threadsBefore + 3);
+        // the listener and the channel's reader, still-alive and writer threads
+        EXPECT_EQ(CountProcessThreads(), threadsBefore + 4);
     }
 
     SceneManager::Instance().Shutdown();
@@ -465,4 +470,118 @@ TEST_F(ClientSideConnectRequestManagerTest, AChannelFailingWhileTheAppEndsIsJoin
     if (OwnThreadsCanBeCounted) {
         EXPECT_EQ(CountProcessThreads(), threadsBefore);
     }
+}
+
+TEST_F(ClientSideConnectRequestManagerTest, WhileConnectedOnlyTheConnectedGamesResponsesCount) {
+    StartManager();
+    Frame(0.5);
+    FakeGameServer server;
+    FakeGameConnection connection = ConnectTo(server);
+    const std::size_t eventsBefore = events.size();
+
+    // WHEN another host sends garbage, a refusal and a valid-looking response to the app's port
+    FakeGameServer strangersServer;
+    asio::io_context ioContext;
+    asio::ip::udp::socket stranger(ioContext, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.2"), 0));
+    const asio::ip::udp::endpoint app(asio::ip::address_v4::loopback(),
+                                      static_cast<unsigned short>(settings.UdpPortOnClient));
+    for (const std::string& text :
+         {std::string("\x01garbage"), std::string(R"({"ClientName":"x","ClientId":"x","ErrorMessage":"Go away"})"),
+          ValidResponse(strangersServer.GetPort())}) {
+        stranger.send_to(asio::buffer(text), app);
+    }
+    // THEN each is logged and ignored: the channel stays, nothing is published
+    ASSERT_TRUE(FramesUntil([&] { return logs.WithPrefix(EConsoleLogType::Warning, "Ignored ").size() == 3; }));
+    EXPECT_TRUE(logs.Contains(EConsoleLogType::Warning,
+                              "Ignored a connect response from 127.0.0.2: connected to the game at 127.0.0.1, whose "
+                              "responses alone count while connected"));
+    EXPECT_EQ(events.size(), eventsBefore);
+    EXPECT_TRUE(manager->IsConnected());
+    EXPECT_FALSE(strangersServer.Accept(300ms).has_value());
+    EXPECT_TRUE(connection.ReadLine().has_value());
+
+    // AND a new port from the game itself still moves the channel there
+    FakeGameServer movedServer;
+    FakeGameConnection moved = ConnectTo(movedServer);
+    EXPECT_TRUE(connection.WaitClosedByApp());
+    EXPECT_TRUE(moved.ReadLine().has_value());
+}
+
+TEST_F(ClientSideConnectRequestManagerTest, AConnectToAPortThatNeverAnswersHoldsNoFrame) {
+    StartManager();
+    Frame(0.5);
+    ASSERT_TRUE(discovery->Receive().has_value());
+    // A listener whose queue is full leaves further connects unanswered, like a port that drops them.
+    asio::io_context ioContext;
+    asio::ip::tcp::acceptor fullListener(ioContext);
+    fullListener.open(asio::ip::tcp::v4());
+    fullListener.bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+    fullListener.listen(0);
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> queued;
+    for (int i = 0; i < 3; ++i) {
+        auto socket = std::make_unique<asio::ip::tcp::socket>(ioContext);
+        socket->open(asio::ip::tcp::v4());
+        socket->non_blocking(true);
+        const asio::ip::tcp::endpoint target = fullListener.local_endpoint();
+        static_cast<void>(::connect(socket->native_handle(), target.data(), static_cast<socklen_t>(target.size())));
+        queued.push_back(std::move(socket));
+    }
+
+    SendResponse(ValidResponse(fullListener.local_endpoint().port()));
+    ASSERT_TRUE(FramesUntil([&] { return manager->IsConnecting(); }));
+    // Frames go on while the connect waits; no request is sent meanwhile (the game has answered)
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame(frameTime + 0.05);
+    }
+    EXPECT_TRUE(manager->IsConnecting());
+    EXPECT_FALSE(discovery->Receive(50ms).has_value());
+    // When the connect times out it is logged and discovery goes on
+    ASSERT_TRUE(FramesUntil(
+        [&] { return logs.Contains(EConsoleLogType::Error, "Could not open the message channel to the game"); }));
+    EXPECT_FALSE(manager->IsConnecting());
+    EXPECT_FALSE(manager->IsConnected());
+    Frame(frameTime + 1.1);
+    EXPECT_TRUE(discovery->Receive().has_value());
+    EXPECT_TRUE(events.empty() || !events.back().IsSuccess);
+}
+
+TEST_F(ClientSideConnectRequestManagerTest, AServerPortOutsideTheRangeIsRefusedAndTheDefaultUsed) {
+    FakeGameDiscovery defaultDiscovery(Settings::DefaultUdpPortOnServer);
+    settings.UdpPortOnServer = 65536 + settings.UdpPortOnServer;
+    StartManager();
+    Frame(0.5);
+    Frame(1.6);
+    EXPECT_TRUE(defaultDiscovery.Receive().has_value());
+    EXPECT_TRUE(defaultDiscovery.Receive().has_value());
+    EXPECT_FALSE(discovery->Receive(100ms).has_value());
+    // Said once, not with every request
+    EXPECT_EQ(logs.WithPrefix(EConsoleLogType::Warning, "UdpPortOnServer " + std::to_string(settings.UdpPortOnServer) +
+                                                            " of the settings is not a port (1-65535). Sending "
+                                                            "connect requests to 34567 instead.")
+                  .size(),
+              1u);
+}
+
+TEST_F(ClientSideConnectRequestManagerTest, AClientNameTooLongForOneDatagramIsSaidClearlyAndNothingIsSent) {
+    settings.ClientName = std::string(ConnectRequestUtils::MaxDatagramSizeInBytes, 'n');
+    EXPECT_FALSE(ConnectRequestUtils::ClientNameFitsInConnectRequest(settings.ClientName));
+    StartManager();
+    Frame(0.5);
+    Frame(1.6);
+    Frame(2.7);
+    EXPECT_FALSE(discovery->Receive(100ms).has_value());
+    const std::string error = "No connect request sent: the client name is too long.";
+    EXPECT_EQ(logs.WithPrefix(EConsoleLogType::Error, error).size(), 1u);
+    // Said again while it stays so, and the requests keep counting
+    Frame(12.8);
+    EXPECT_EQ(logs.WithPrefix(EConsoleLogType::Error, error).size(), 2u);
+    EXPECT_EQ(manager->GetConnectRequestCount(), 4);
+
+    // A name that fits is sent at once
+    settings.ClientName = std::string(65000, 'n');
+    EXPECT_TRUE(ConnectRequestUtils::ClientNameFitsInConnectRequest(settings.ClientName));
+    Frame(13.9);
+    const auto request = discovery->Receive();
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->text, ConnectRequestUtils::GetConnectRequestJson(settings.ClientName, "test-client-id"));
 }

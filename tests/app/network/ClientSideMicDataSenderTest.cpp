@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/audio/MicSampleRecorder.h"
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/network/ClientSideConnectRequestManager.h"
+#include "app/network/ConnectedServerHandler.h"
 #include "app/scenes/MicProfileFollower.h"
 #include "app/settings/Settings.h"
 #include "core/json/JsonConverter.h"
@@ -23,6 +25,7 @@
 #include "core/network/dto/BeatPitchEventsDto.h"
 #include "core/network/dto/PositionInSongDto.h"
 #include "core/util/FrameClock.h"
+#include "core/util/UnixTimeClock.h"
 #include "engine/audio/ScriptedMicrophone.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/inject/Injector.h"
@@ -66,6 +69,7 @@ protected:
         connection.reset();
         SceneManager::Instance().ResetForTests();
         MainThreadDispatcher::Drain();
+        UnixTimeClock::SetForTests(nullptr);
         AppRunFixture::TearDown();
     }
 
@@ -80,7 +84,8 @@ protected:
             withMicProfileFollower ? &recording->AddComponent<MicProfileFollower>(*recorder) : nullptr;
         auto sending = std::make_unique<SceneObject>("ClientSideMicrophoneDataSender", ClientSideMicDataSender::Tag);
         sender = &sending->AddComponent<ClientSideMicDataSender>();
-        sender->SetUnixTimeInMillisClock([this] { return now; });
+        // The sender and the channel's stamps read the test's clock.
+        UnixTimeClock::SetForTests([this] { return now.load(); });
 
         auto injector = Injector::Create();
         injector->Bind(&settings);
@@ -196,7 +201,7 @@ protected:
     ClientSideMicDataSender* sender = nullptr;
     // The main screen's hand-over of the settings' profile to the recorder.
     bool withMicProfileFollower = false;
-    std::int64_t now = T;
+    std::atomic<std::int64_t> now{T};
     double frameTime = 0;
     double phase = 0;
 };
@@ -406,6 +411,8 @@ TEST_F(ClientSideMicDataSenderTest, AMicProfileFromTheGameRestartsTheRecordingOn
         {"delayOnlyAtTheNewRate", "00FF00", 6, 20, 80, 22050, false, 22050},
         // Rates from the game are outside input: an absurd one never becomes a buffer of that size.
         {"absurdRateGivesTheDevicesRate", "00FF00", 6, 20, 80, 2000000000, true, 44100},
+        {"oneHertzGivesTheDevicesRate", "00FF00", 6, 20, 80, 1, false, 44100},
+        {"tooHighForAVoiceGivesTheDevicesRate", "00FF00", 6, 20, 80, 384000, false, 44100},
         {"negativeRateLetsTheDeviceDecide", "00FF00", 6, 20, 80, -5, false, 44100},
     };
     for (const Row& row : rows) {
@@ -431,4 +438,16 @@ TEST_F(ClientSideMicDataSenderTest, AMicProfileFromTheGameRestartsTheRecordingOn
     }
     EXPECT_EQ(microphone.GetStartCalls().back().sampleRateInHz, 44100);
     EXPECT_EQ(recorder->MicSamples().size(), 44100u);
+}
+
+TEST_F(ClientSideMicDataSenderTest, APositionCountsFromWhenItArrivedNotFromWhenAFrameHandledIt) {
+    Connect();
+    // GIVEN a position the channel read 25 ms before the frame that handles it
+    auto position = std::make_shared<PositionInSongDto>(300, 0, 10000);
+    position->UnixTimeInMillisWhenReceived = T - 25;
+    manager->GetConnectedServerHandler()->ReceivedMessageStream().OnNext(position);
+    ASSERT_TRUE(FramesUntil([&] { return sender->GetSongPositionEstimator().HasPositionInSong(); }));
+    // THEN the estimate starts at its arrival: 25 ms further into the song by now
+    EXPECT_EQ(sender->GetSongPositionEstimator().GetBestPositionInSongData(), PositionInSongData(10000, T - 25));
+    EXPECT_DOUBLE_EQ(sender->GetSongPositionEstimator().GetEstimatedPositionInSongInMillis(T), 10025);
 }

@@ -21,6 +21,7 @@
 #include "core/network/dto/PositionInSongDto.h"
 #include "core/network/dto/StartRecordingMessageDto.h"
 #include "core/network/dto/StopRecordingMessageDto.h"
+#include "core/util/UnixTimeClock.h"
 
 using namespace vocarix;
 using namespace vocarix::networktest;
@@ -263,16 +264,20 @@ TEST_F(ConnectedServerHandlerTest, AChannelClosedByTheGameRemovesItself) {
     game->Close();
     ASSERT_TRUE(WaitUntil([&] { return manager.removeCount >= 1; }));
     EXPECT_TRUE(handler->IsDisposed());
-    EXPECT_TRUE(logs.Contains(EConsoleLogType::Error, "Failed to send pitch to server"));
+    // A write that fails says so; a game that closed with the app's check unread resets the
+    // connection, which the reader reports as it is.
+    EXPECT_TRUE(logs.Contains(EConsoleLogType::Error, "Failed to send pitch to server") ||
+                !logs.WithPrefix(EConsoleLogType::Exception, "The connection to 127.0.0.1").empty())
+        << logs.Count();
 }
 
-TEST_F(ConnectedServerHandlerTest, DisposeEndsBothThreadsAndClosesTheConnection) {
+TEST_F(ConnectedServerHandlerTest, DisposeEndsItsThreadsAndClosesTheConnection) {
     const int threadsBefore = CountProcessThreads();
     Connect();
     if (OwnThreadsCanBeCounted) {
-        EXPECT_EQ(CountProcessThreads(), threadsBefore + 2);
+        EXPECT_EQ(CountProcessThreads(), threadsBefore + 3);
     }
-    // Let both threads reach their sleep.
+    // Let the threads reach their sleep.
     ASSERT_TRUE(game->ReadLine().has_value());
     const auto start = std::chrono::steady_clock::now();
     handler->Dispose();
@@ -325,5 +330,114 @@ TEST_F(ConnectedServerHandlerTest, AConnectThatGetsNoAnswerTimesOut) {
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code(), asio::error::timed_out) << error.what();
         EXPECT_NE(std::string(error.what()).find("timed out after 300 ms"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(ConnectedServerHandlerTest, AGameThatStopsReadingEndsTheChannelAndNoSendEverWaitsForIt) {
+    // GIVEN a game that accepts the channel but never reads, with a small receive buffer
+    FakeGameServer stalledServer(4096);
+    handler = std::make_unique<ConnectedServerHandler>(manager, stalledServer.GetEndPoint());
+    auto stalled = stalledServer.Accept();
+    ASSERT_TRUE(stalled.has_value());
+
+    // WHEN the app goes on sending pitch messages, far more than the game and both sockets take
+    std::vector<BeatPitchEventDto> beats;
+    for (int beat = 0; beat < 40; ++beat) {
+        beats.emplace_back(60, beat);
+    }
+    const BeatPitchEventsDto message(beats);
+    const std::size_t lineLength = JsonSerializableExtensions::ToJson(message).size() + 1;
+    std::size_t sentBytes = 0;
+    while (manager.removeCount == 0 && sentBytes < 64 * ConnectedServerHandler::MaxQueuedBytes) {
+        // Every call returns at once: the bytes wait in the channel's queue, not in this thread.
+        handler->SendMessageToServer(message);
+        sentBytes += lineLength;
+        if (sentBytes % (64 * 1024) < lineLength) {
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+    // THEN the channel ends as failed (within a few seconds of the game taking nothing more)
+    ASSERT_TRUE(WaitUntil([&] { return manager.removeCount >= 1; }, 20s));
+    EXPECT_TRUE(handler->IsDisposed());
+    EXPECT_TRUE(logs.Contains(EConsoleLogType::Error, "Failed to send pitch to server"));
+    EXPECT_EQ(logs.WithPrefix(EConsoleLogType::Error, "Failed to send pitch to server").size(), 1u);
+    EXPECT_LE(handler->GetQueuedByteCount(), ConnectedServerHandler::MaxQueuedBytes);
+    EXPECT_TRUE(stalled->WaitClosedByApp());
+}
+
+TEST_F(ConnectedServerHandlerTest, AGameThatStopsReadingIsNoticedByTheStillAliveChecksAlone) {
+    // GIVEN a game that never reads and a channel that sends nothing but its still-alive checks,
+    // with a backlog already waiting in the game's full receive buffer
+    FakeGameServer stalledServer(4096);
+    handler = std::make_unique<ConnectedServerHandler>(manager, stalledServer.GetEndPoint());
+    auto stalled = stalledServer.Accept();
+    ASSERT_TRUE(stalled.has_value());
+    handler->SendMessageToServer(BeatPitchEventsDto(std::vector<BeatPitchEventDto>(20000, BeatPitchEventDto(60, 1))));
+    // THEN the channel ends as failed although nobody else sends
+    ASSERT_TRUE(WaitUntil([&] { return manager.removeCount >= 1; }, 20s));
+    EXPECT_TRUE(logs.Contains(EConsoleLogType::Error, "Failed to send pitch to server"));
+}
+
+TEST_F(ConnectedServerHandlerTest, EveryMessageIsStampedWithTheTimeItsBytesArrived) {
+    Connect();
+    const std::int64_t before = UnixTimeClock::GetUnixTimeMilliseconds();
+    game->SendLine(R"({"SongBpm":120,"SongGap":0,"PositionInSongInMillis":1000,"MessageType":"PositionInSong"})");
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedCount() == 1; }));
+    const std::int64_t after = UnixTimeClock::GetUnixTimeMilliseconds();
+    const auto* position = dynamic_cast<const PositionInSongDto*>(Received().front().get());
+    ASSERT_NE(position, nullptr);
+    ASSERT_TRUE(position->UnixTimeInMillisWhenReceived.has_value());
+    EXPECT_GE(*position->UnixTimeInMillisWhenReceived, before);
+    EXPECT_LE(*position->UnixTimeInMillisWhenReceived, after);
+    // The stamp is no part of what the app writes.
+    EXPECT_EQ(JsonSerializableExtensions::ToJson(*position).find("Received"), std::string::npos);
+}
+
+TEST_F(ConnectedServerHandlerTest, AConnectUnderWayGivesUpWhenCancelled) {
+    // A listener whose queue is full leaves further connects unanswered.
+    asio::io_context ioContext;
+    asio::ip::tcp::acceptor fullListener(ioContext);
+    fullListener.open(asio::ip::tcp::v4());
+    fullListener.bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+    fullListener.listen(0);
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> queued;
+    for (int i = 0; i < 3; ++i) {
+        auto socket = std::make_unique<asio::ip::tcp::socket>(ioContext);
+        socket->open(asio::ip::tcp::v4());
+        const asio::ip::tcp::endpoint target = fullListener.local_endpoint();
+        socket->non_blocking(true);
+        static_cast<void>(::connect(socket->native_handle(), target.data(), static_cast<socklen_t>(target.size())));
+        queued.push_back(std::move(socket));
+    }
+    std::atomic<int> askedCount{0};
+    try {
+        // Cancelled at the third look, long before the 60 s timeout.
+        ConnectedServerHandler::ConnectWithoutStarting(manager, fullListener.local_endpoint(), 60s,
+                                                       [&] { return ++askedCount >= 3; });
+        FAIL() << "connected to a full listener";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), asio::error::operation_aborted) << error.what();
+    }
+    EXPECT_EQ(askedCount, 3);
+}
+
+TEST_F(ConnectedServerHandlerTest, AChannelConnectedWithoutStartingReadsAndWritesOnlyOnceStarted) {
+    const int threadsBefore = CountProcessThreads();
+    std::shared_ptr<ConnectedServerHandler> channel =
+        ConnectedServerHandler::ConnectWithoutStarting(manager, server.GetEndPoint(), 1s, {});
+    auto accepted = server.Accept();
+    ASSERT_TRUE(accepted.has_value());
+    if (OwnThreadsCanBeCounted) {
+        EXPECT_EQ(CountProcessThreads(), threadsBefore);
+    }
+    channel->SendMessageToServer(StartRecordingMessageDto());
+    EXPECT_FALSE(accepted->ReadLine(300ms).has_value());
+
+    channel->Start();
+
+    EXPECT_EQ(accepted->ReadLine(), R"({"MessageType":"StartRecording","$type":"StartRecordingMessageDto"})");
+    channel->Dispose();
+    if (OwnThreadsCanBeCounted) {
+        EXPECT_EQ(CountProcessThreads(), threadsBefore);
     }
 }

@@ -136,6 +136,14 @@ private:
 class FakeGameServer {
 public:
     FakeGameServer() : acceptor(ioContext, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {}
+    // A server whose connections take at most about this many bytes before the game reads them
+    // (the receive buffer is set before listening, so accepted connections inherit it).
+    explicit FakeGameServer(int receiveBufferSizeInBytes) : acceptor(ioContext) {
+        acceptor.open(asio::ip::tcp::v4());
+        acceptor.set_option(asio::socket_base::receive_buffer_size(receiveBufferSizeInBytes));
+        acceptor.bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+        acceptor.listen();
+    }
 
     int GetPort() const { return acceptor.local_endpoint().port(); }
     asio::ip::tcp::endpoint GetEndPoint() const { return acceptor.local_endpoint(); }

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/common/ApplicationManager.h"
 #include "app/settings/Settings.h"
 #include "core/audio/MicProfile.h"
 #include "support/AppRunFixture.h"
+#include "support/ConsoleLogRecorder.h"
 
 using namespace vocarix;
 
@@ -183,4 +186,59 @@ TEST_F(SettingsManagerTest, PauseDisableAndDestructionSaveButResumeDoesNot) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(SettingsManagerTest, SettingsThatCannotBeCreatedLeaveDefaultsInMemoryAndSaySoWithThePath) {
+    // GIVEN a settings path into a "folder" that is a file, so nothing can be created there
+    const std::filesystem::path notAFolder = DataPath("not-a-folder");
+    WriteFile(notAFolder, "a file");
+    settingsPath = notAFolder / "Settings.json";
+    test::ConsoleLogRecorder logs;
+    UseSettingsFile();
+
+    // THEN the app has default settings with a client id, and the problem names the file
+    Settings& settings = SettingsManager::GetSettings();
+    EXPECT_EQ(settings.ClientName, "MyCompanionApp");
+    EXPECT_EQ(settings.ClientId->size(), 36u);
+    ASSERT_TRUE(SettingsManager::GetSaveProblem().has_value());
+    EXPECT_EQ(SettingsManager::GetSaveProblem()->rfind("The settings cannot be saved to " + settingsPath.string(), 0),
+              0u);
+    EXPECT_EQ(logs.WithPrefix(EConsoleLogType::Error, "The settings cannot be saved to ").size(), 1u);
+
+    // AND pausing and ending the run neither fail nor repeat the message
+    settings.ClientName = "Kept in memory";
+    SceneManager::Instance().SetPaused(true);
+    SceneManager::Instance().SetPaused(false);
+    SceneManager::Instance().Shutdown();
+    EXPECT_EQ(logs.WithPrefix(EConsoleLogType::Error, "The settings cannot be saved to ").size(), 1u);
+    EXPECT_EQ(logs.WithPrefix(EConsoleLogType::Error, "Exception in").size(), 0u);
+    EXPECT_EQ(settings.ClientName, "Kept in memory");
+}
+
+TEST_F(SettingsManagerTest, AFileNestedTooDeeplyIsUnreadableAndMovedAside) {
+    const std::string content =
+        R"({"ClientName":"Deep","MicProfile":{"Name":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    WriteFile(settingsPath, content);
+    UseSettingsFile();
+    EXPECT_EQ(SettingsManager::GetSettings().ClientName, "MyCompanionApp");
+    ASSERT_TRUE(SettingsManager::GetLoadProblem().has_value());
+    EXPECT_NE(SettingsManager::GetLoadProblem()->find("nested deeper than 256 levels"), std::string::npos);
+    EXPECT_NE(ReadFile(settingsPath).find("\"ClientName\":\"MyCompanionApp\""), std::string::npos);
+}
+
+TEST_F(SettingsManagerTest, TemporaryFilesOfRunsKilledWhileSavingAreRemovedAtStart) {
+    WriteFile(settingsPath, R"({"ClientId":"id-1"})");
+    const std::filesystem::path ofEndedRun = settingsPath.string() + ".tmp-2147483000";
+    const std::filesystem::path ofThisProcess = settingsPath.string() + ".tmp-" + std::to_string(::getpid());
+    const std::filesystem::path ofRunningProcess = settingsPath.string() + ".tmp-1";
+    const std::filesystem::path unrelated = settingsPath.string() + ".tmp-notes";
+    for (const auto& path : {ofEndedRun, ofThisProcess, ofRunningProcess, unrelated}) {
+        WriteFile(path, R"({"ClientName":"half written)");
+    }
+    UseSettingsFile();
+    EXPECT_EQ(SettingsManager::GetSettings().ClientId, "id-1");
+    EXPECT_FALSE(std::filesystem::exists(ofEndedRun));
+    EXPECT_FALSE(std::filesystem::exists(ofThisProcess));
+    EXPECT_TRUE(std::filesystem::exists(ofRunningProcess));
+    EXPECT_TRUE(std::filesystem::exists(unrelated));
 }

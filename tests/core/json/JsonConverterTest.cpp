@@ -263,12 +263,20 @@ TEST(FormatJsonTest, IndentsByFourSpacesOutsideStrings) {
 
 namespace {
 
-TEST(JsonConverterTest, DeeplyNestedInputFailsOrIsIgnoredWithoutExhaustingTheStack) {
-    constexpr int Depth = 300000;
-    std::string nested = std::string(Depth, '[') + std::string(Depth, ']');
-    EXPECT_EQ(JsonConverter::FromJson<AllKinds>(R"({"Unknown":)" + nested + "}").Int32, -5);
-    EXPECT_NE(ReadError<AllKinds>(R"({"Int32":)" + nested + "}").find("'Int32'"), std::string::npos);
-    EXPECT_NE(ReadError<AllKinds>(std::string(Depth, '{')), "");
+TEST(JsonConverterTest, NestingBeyondTheBoundIsRefusedBeforeAnyTreeIsBuilt) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    // At the bound the text is read (an unknown member is ignored, a wrong kind names the member)...
+    const int bound = JsonReader::MaxNestingDepth - 1;  // the record's own object is one level
+    EXPECT_EQ(JsonConverter::FromJson<AllKinds>(R"({"Unknown":)" + nested(bound) + "}").Int32, -5);
+    EXPECT_NE(ReadError<AllKinds>(R"({"Int32":)" + nested(bound) + "}").find("'Int32'"), std::string::npos);
+    // ...one level deeper, and 300,000 levels deep, it is refused with the bound in the message,
+    // also inside strings' neighbours and for a text that never closes.
+    for (const std::string& text : {R"({"Unknown":)" + nested(bound + 1) + "}",
+                                    R"({"Name":"[[[[","Unknown":)" + nested(300000) + "}", std::string(300000, '{')}) {
+        EXPECT_NE(ReadError<AllKinds>(text).find("nested deeper than 256 levels"), std::string::npos);
+    }
+    // Brackets inside strings do not count.
+    EXPECT_NO_THROW(JsonConverter::FromJson<AllKinds>(R"({"Unknown":")" + std::string(1000, '[') + R"("})"));
 }
 
 }  // namespace

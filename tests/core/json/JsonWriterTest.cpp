@@ -86,9 +86,13 @@ TEST(JsonWriterTest, NonFiniteNumbersAreWrittenAsTextsThatReadBack) {
     EXPECT_EQ(JsonConverter::ToJson(std::numeric_limits<float>::quiet_NaN()), R"("NaN")");
     EXPECT_TRUE(std::isnan(JsonConverter::FromJson<float>(R"("NaN")")));
     EXPECT_EQ(JsonConverter::FromJson<double>(R"("-Infinity")"), -std::numeric_limits<double>::infinity());
-    // a double beyond the float range reads as an infinite float, not as undefined behaviour
-    EXPECT_EQ(JsonConverter::FromJson<float>("1e300"), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(JsonConverter::FromJson<float>("-1e300"), -std::numeric_limits<float>::infinity());
+    // a number beyond the float range does not fit (no infinity, no undefined behaviour); one that
+    // rounds to the largest float does
+    for (const char* tooLarge : {"1e300", "-1e308", "3.5e38"}) {
+        EXPECT_THROW(JsonConverter::FromJson<float>(tooLarge), JsonException) << tooLarge;
+    }
+    EXPECT_THROW(JsonConverter::FromJson<double>("1e400"), JsonException);
+    EXPECT_EQ(JsonConverter::FromJson<float>("3.4028235e38"), std::numeric_limits<float>::max());
 }
 
 TEST(JsonWriterTest, PlacesCommasBetweenMembersAndElements) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "core/json/JsonSerializable.h"
 #include "core/network/dto/CompanionAppMessageType.h"
 
@@ -11,6 +14,9 @@ struct CompanionAppMessageDto : JsonSerializable {
     VOCARIX_JSON_SERIALIZABLE(CompanionAppMessageDto, JsonSerializable)
 
     CompanionAppMessageType MessageType = CompanionAppMessageType::StillAliveCheck;
+    // Milliseconds since 1970-01-01 UTC when the line of this message was read from the connection;
+    // unset for a message made here. Not part of the wire form.
+    std::optional<std::int64_t> UnixTimeInMillisWhenReceived;
 
     CompanionAppMessageDto() = default;
     explicit CompanionAppMessageDto(CompanionAppMessageType messageType) : MessageType(messageType) {}
