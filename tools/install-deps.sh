@@ -33,6 +33,8 @@ packages=(
   dbus-daemon
   # the accuracy corpus of real timbres (bench/timbre_accuracy_report): MIDI rendered with General MIDI voices
   fluidsynth fluid-soundfont-gm
+  # end-to-end tests of a game that drops packets: a packet filter inside the test's own network namespace
+  nftables
   # readable screenshots offscreen
   fonts-dejavu-core
 )

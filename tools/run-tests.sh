@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the packages, builds everything and runs every test: the unit and end-to-end tests of
-# the normal build, then the unit tests again under AddressSanitizer with UndefinedBehaviorSanitizer
-# and the threaded ones under ThreadSanitizer. All tests run inside a fresh network namespace
+# the normal build, then the unit tests and the end-to-end tests (the real app and the stand-in game
+# built with them) again under AddressSanitizer with UndefinedBehaviorSanitizer, and the threaded
+# unit tests under ThreadSanitizer. All tests run inside a fresh network namespace
 # (tools/in-isolated-net.sh): some open sockets and broadcast.
 #   --quick   only the normal build's tests
 set -euo pipefail
@@ -23,9 +24,15 @@ if $quick; then exit 0; fi
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCARIX_BUILD_BENCH=OFF \
   "-DVOCARIX_SANITIZE=address;undefined" >/dev/null
-cmake --build build-asan --target vocarix-core-tests vocarix-engine-tests vocarix-ui-tests vocarix-app-tests
+cmake --build build-asan --target vocarix-core-tests vocarix-engine-tests vocarix-ui-tests vocarix-app-tests \
+  vocarix-companion vocarix-game-sim
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   tools/in-isolated-net.sh ctest --test-dir build-asan -L unit --output-on-failure --timeout 600 -j"$jobs"
+
+echo "== end-to-end tests against the app built with AddressSanitizer and UndefinedBehaviorSanitizer"
+# A sanitizer report aborts the app, which fails the test that started it.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  tools/in-isolated-net.sh ctest --test-dir build-asan -L e2e --output-on-failure --timeout 600
 
 echo "== threaded unit tests under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCARIX_BUILD_BENCH=OFF \

@@ -511,23 +511,9 @@ TEST_F(ClientSideConnectRequestManagerTest, AConnectToAPortThatNeverAnswersHolds
     StartManager();
     Frame(0.5);
     ASSERT_TRUE(discovery->Receive().has_value());
-    // A listener whose queue is full leaves further connects unanswered, like a port that drops them.
-    asio::io_context ioContext;
-    asio::ip::tcp::acceptor fullListener(ioContext);
-    fullListener.open(asio::ip::tcp::v4());
-    fullListener.bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
-    fullListener.listen(0);
-    std::vector<std::unique_ptr<asio::ip::tcp::socket>> queued;
-    for (int i = 0; i < 3; ++i) {
-        auto socket = std::make_unique<asio::ip::tcp::socket>(ioContext);
-        socket->open(asio::ip::tcp::v4());
-        socket->non_blocking(true);
-        const asio::ip::tcp::endpoint target = fullListener.local_endpoint();
-        static_cast<void>(::connect(socket->native_handle(), target.data(), static_cast<socklen_t>(target.size())));
-        queued.push_back(std::move(socket));
-    }
+    UnansweringListener fullListener;
 
-    SendResponse(ValidResponse(fullListener.local_endpoint().port()));
+    SendResponse(ValidResponse(fullListener.GetEndPoint().port()));
     ASSERT_TRUE(FramesUntil([&] { return manager->IsConnecting(); }));
     // Frames go on while the connect waits; no request is sent meanwhile (the game has answered)
     for (int frame = 0; frame < 20; ++frame) {

@@ -308,24 +308,9 @@ TEST_F(ConnectedServerHandlerTest, AFailedConnectLeavesNoThreads) {
 }
 
 TEST_F(ConnectedServerHandlerTest, AConnectThatGetsNoAnswerTimesOut) {
-    // A listener whose queue is full drops further connection requests unanswered.
-    asio::io_context ioContext;
-    asio::ip::tcp::acceptor fullListener(ioContext);
-    fullListener.open(asio::ip::tcp::v4());
-    fullListener.bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
-    fullListener.listen(0);
-    std::vector<std::unique_ptr<asio::ip::tcp::socket>> queued;
-    for (int i = 0; i < 3; ++i) {
-        auto socket = std::make_unique<asio::ip::tcp::socket>(ioContext);
-        socket->open(asio::ip::tcp::v4());
-        socket->non_blocking(true);
-        // Not through asio, whose connect waits for the answer even on a non-blocking socket.
-        const asio::ip::tcp::endpoint target = fullListener.local_endpoint();
-        static_cast<void>(::connect(socket->native_handle(), target.data(), static_cast<socklen_t>(target.size())));
-        queued.push_back(std::move(socket));
-    }
+    UnansweringListener fullListener;
     try {
-        ConnectedServerHandler unreachable(manager, fullListener.local_endpoint(), std::chrono::milliseconds(300));
+        ConnectedServerHandler unreachable(manager, fullListener.GetEndPoint(), std::chrono::milliseconds(300));
         FAIL() << "connected to a full listener";
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code(), asio::error::timed_out) << error.what();
@@ -394,25 +379,11 @@ TEST_F(ConnectedServerHandlerTest, EveryMessageIsStampedWithTheTimeItsBytesArriv
 }
 
 TEST_F(ConnectedServerHandlerTest, AConnectUnderWayGivesUpWhenCancelled) {
-    // A listener whose queue is full leaves further connects unanswered.
-    asio::io_context ioContext;
-    asio::ip::tcp::acceptor fullListener(ioContext);
-    fullListener.open(asio::ip::tcp::v4());
-    fullListener.bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
-    fullListener.listen(0);
-    std::vector<std::unique_ptr<asio::ip::tcp::socket>> queued;
-    for (int i = 0; i < 3; ++i) {
-        auto socket = std::make_unique<asio::ip::tcp::socket>(ioContext);
-        socket->open(asio::ip::tcp::v4());
-        const asio::ip::tcp::endpoint target = fullListener.local_endpoint();
-        socket->non_blocking(true);
-        static_cast<void>(::connect(socket->native_handle(), target.data(), static_cast<socklen_t>(target.size())));
-        queued.push_back(std::move(socket));
-    }
+    UnansweringListener fullListener;
     std::atomic<int> askedCount{0};
     try {
         // Cancelled at the third look, long before the 60 s timeout.
-        ConnectedServerHandler::ConnectWithoutStarting(manager, fullListener.local_endpoint(), 60s,
+        ConnectedServerHandler::ConnectWithoutStarting(manager, fullListener.GetEndPoint(), 60s,
                                                        [&] { return ++askedCount >= 3; });
         FAIL() << "connected to a full listener";
     } catch (const std::system_error& error) {

@@ -3,7 +3,10 @@
 #include <asio.hpp>
 #include <poll.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -160,6 +163,31 @@ public:
 private:
     asio::io_context ioContext;
     asio::ip::tcp::acceptor acceptor;
+};
+
+// A message port that leaves every connect unanswered, like one whose SYNs are dropped: a listener
+// whose queue is already full (three connects wait in it), on 127.0.0.1.
+class UnansweringListener {
+public:
+    UnansweringListener() : acceptor(ioContext) {
+        acceptor.open(asio::ip::tcp::v4());
+        acceptor.bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+        acceptor.listen(0);
+        for (int i = 0; i < 3; ++i) {
+            auto& socket = queued.emplace_back(ioContext);
+            socket.open(asio::ip::tcp::v4());
+            socket.non_blocking(true);
+            // Not through asio, whose connect waits for the answer even on a non-blocking socket.
+            const asio::ip::tcp::endpoint target = acceptor.local_endpoint();
+            static_cast<void>(::connect(socket.native_handle(), target.data(), static_cast<socklen_t>(target.size())));
+        }
+    }
+    asio::ip::tcp::endpoint GetEndPoint() const { return acceptor.local_endpoint(); }
+
+private:
+    asio::io_context ioContext;
+    asio::ip::tcp::acceptor acceptor;
+    std::deque<asio::ip::tcp::socket> queued;
 };
 
 // The game's UDP socket for connect requests, bound to every address at the given port.

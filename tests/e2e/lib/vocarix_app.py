@@ -20,7 +20,7 @@ def require_isolated_network():
 class RunningApp:
     """The app started offscreen with its own data folder; stop() ends it with SIGTERM."""
 
-    def __init__(self, args=(), data_home=None, env=None, executable=APP):
+    def __init__(self, args=(), data_home=None, env=None, executable=APP, command_prefix=()):
         require_isolated_network()
         self.data_home = data_home or tempfile.mkdtemp(prefix="vocarix-e2e-")
         self.data_folder = os.path.join(self.data_home, DATA_SUBFOLDER)
@@ -30,7 +30,8 @@ class RunningApp:
         environment.update(env or {})
         self.stderr_path = os.path.join(self.data_home, "stderr.txt")
         self._stderr = open(self.stderr_path, "wb")
-        self.process = subprocess.Popen([executable, *args], env=environment, stdout=subprocess.DEVNULL, stderr=self._stderr)
+        self.process = subprocess.Popen([*command_prefix, executable, *args], env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=self._stderr)
 
     def wait_for_file(self, path, timeout=10.0):
         deadline = time.monotonic() + timeout

@@ -32,11 +32,13 @@ def free_udp_ports(count):
     return sorted(ports)
 
 
-class GameSim:
-    """vocarix-game-sim running with the given options; stop() ends it."""
+class EventProcess:
+    """A program that takes commands on stdin and prints one JSON event per line on stdout, the
+    first of them "ready"; stop() ends it. command_prefix runs it through another program (for
+    example into a network namespace of the test's own)."""
 
-    def __init__(self, args=()):
-        self.process = subprocess.Popen([GAME_SIM, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    def __init__(self, command, command_prefix=()):
+        self.process = subprocess.Popen([*command_prefix, *command], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         self._events = []
         self._condition = threading.Condition()
@@ -44,7 +46,8 @@ class GameSim:
         self._reader.start()
         self.ready = self.wait_for("ready", timeout=10.0)
         if self.ready is None:
-            raise RuntimeError("vocarix-game-sim did not start: " + self.process.stderr.read().decode("utf-8", "replace"))
+            raise RuntimeError(os.path.basename(command[0]) + " did not start: " + repr(self._events) +
+                               self.process.stderr.read().decode("utf-8", "replace"))
 
     def _read_events(self):
         for raw in self.process.stdout:
@@ -116,3 +119,10 @@ class GameSim:
             except OSError:
                 pass
         return self.process.returncode
+
+
+class GameSim(EventProcess):
+    """vocarix-game-sim running with the given options; stop() ends it."""
+
+    def __init__(self, args=(), command_prefix=()):
+        super().__init__([GAME_SIM, *args], command_prefix)
