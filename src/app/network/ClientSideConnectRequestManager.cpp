@@ -410,6 +410,11 @@ void ClientSideConnectRequestManager::RemoveConnectedServerHandler(
     removedServerHandler->Dispose();
 }
 
+void ClientSideConnectRequestManager::SetChannelRemovalTestHook(std::function<void()> hook) {
+    std::lock_guard lock(connectedServerHandlerMutex);
+    channelRemovalTestHook = std::move(hook);
+}
+
 void ClientSideConnectRequestManager::CloseConnectionAndReconnect() {
     DisposeCurrentChannel();
     CancelPendingConnection();

@@ -75,7 +75,7 @@ public:
 
     // Tests only: runs on the failing channel's thread right after the channel was taken out of the
     // current channel and before it is disposed, so a test can hold that thread there.
-    void SetChannelRemovalTestHook(std::function<void()> hook) { channelRemovalTestHook = std::move(hook); }
+    void SetChannelRemovalTestHook(std::function<void()> hook);
 
 protected:
     void StartSingleton() override;
