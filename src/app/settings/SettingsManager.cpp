@@ -144,7 +144,9 @@ void SettingsManager::Save() {
     try {
         FileUtils::WriteAllTextAtomically(path, json);
     } catch (const std::exception& exception) {
-        const std::string problem = "The settings cannot be saved to " + path + " (" + exception.what() +
+        const auto* systemError = dynamic_cast<const std::system_error*>(&exception);
+        const std::string reason = systemError != nullptr ? systemError->code().message() : exception.what();
+        const std::string problem = "The settings cannot be saved to " + path + " (" + reason +
                                     "). The app goes on with settings in memory only: changes are lost when it ends.";
         // Said once per problem, not at every pause.
         if (saveProblem != problem) {

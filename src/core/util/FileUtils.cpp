@@ -1,13 +1,13 @@
 #include "core/util/FileUtils.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <unistd.h>
 
 namespace vocarix {
@@ -15,7 +15,8 @@ namespace vocarix {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int errorNumber) {
-    throw std::runtime_error(what + " '" + path.string() + "': " + std::strerror(errorNumber));
+    // A system_error (a runtime_error) reads "<what> '<path>': <reason>"; its code gives the reason alone.
+    throw std::system_error(errorNumber, std::generic_category(), what + " '" + path.string() + "'");
 }
 
 constexpr std::string_view TemporarySuffix = ".tmp-";
