@@ -571,3 +571,13 @@ TEST_F(ClientSideConnectRequestManagerTest, AClientNameTooLongForOneDatagramIsSa
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->text, ConnectRequestUtils::GetConnectRequestJson(settings.ClientName, "test-client-id"));
 }
+
+TEST_F(ClientSideConnectRequestManagerTest, AClientPortOutsideTheRangeIsRefusedAndTheDefaultBound) {
+    settings.UdpPortOnClient = 65536 + Settings::DefaultUdpPortOnClient;
+    StartManager();
+    ASSERT_TRUE(manager->GetLocalEndPoint().has_value());
+    EXPECT_EQ(manager->GetLocalEndPoint()->port(), Settings::DefaultUdpPortOnClient);
+    EXPECT_TRUE(logs.Contains(EConsoleLogType::Warning,
+                              "UdpPortOnClient 100104 of the settings is not a port "
+                              "(1-65535). Using 34568 instead."));
+}
