@@ -412,6 +412,8 @@ int main(int argc, char** argv) {
     std::printf("%-40s %7s %7s %7s %9s %9s %9s %9s %6s\n", "file", "DYWA", "CAMD", "YIN", "YIN-FFT", "wavelet",
                 "checked", "held off", "ok");
     int filesOk = 0;
+    int filesAtLeastYinFft = 0;
+    int filesNoneHeldOff = 0;
     int filesCounted = 0;
     for (const FileReport& report : reports) {
         if (!report.error.empty()) {
@@ -423,6 +425,8 @@ int main(int argc, char** argv) {
         const bool ok = dywa >= yinFft && t[0].notesHeldOff == 0;
         ++filesCounted;
         filesOk += ok ? 1 : 0;
+        filesAtLeastYinFft += dywa >= yinFft ? 1 : 0;
+        filesNoneHeldOff += t[0].notesHeldOff == 0 ? 1 : 0;
         std::printf("%-40s %6.1f%% %6.1f%% %6.1f%% %8.1f%% %8.1f%% %8.1f%% %9d %6s\n", report.file.Name().c_str(), dywa,
                     Percent(t[1].right, t[1].beats), Percent(t[2].right, t[2].beats), yinFft,
                     Percent(t[4].right, t[4].beats), Percent(t[5].right, t[5].beats), t[0].notesHeldOff,
@@ -443,7 +447,9 @@ int main(int argc, char** argv) {
         printGroup("All " + variant + " files", tallies);
     }
     printGroup("Whole corpus", total);
-    std::printf("\nFiles where DYWA is at least as accurate as YIN-FFT with no note held off: %d of %d\n", filesOk,
+    std::printf("\nFiles where DYWA is at least as accurate as YIN-FFT: %d of %d\n", filesAtLeastYinFft, filesCounted);
+    std::printf("Files where DYWA holds no note off: %d of %d\n", filesNoneHeldOff, filesCounted);
+    std::printf("Files where DYWA is at least as accurate as YIN-FFT with no note held off: %d of %d\n", filesOk,
                 filesCounted);
     return failures > 0 ? 1 : 0;
 }
