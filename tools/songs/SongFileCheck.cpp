@@ -44,6 +44,39 @@ bool HasEncodingTag(const std::string& bytes) {
     return false;
 }
 
+// The header reader names only the value of a number it cannot read; a song creator needs the line.
+// Finds the first header line whose value is that text (values of number tags are ASCII).
+int HeaderLineOfUnreadableNumber(const std::string& bytes, const std::string& message) {
+    static constexpr std::string_view prefix = "Could not convert ";
+    if (!message.starts_with(prefix)) {
+        return 0;
+    }
+    int lineNumber = 0;
+    std::size_t lineStart = 0;
+    while (lineStart < bytes.size()) {
+        const std::size_t lineEnd = bytes.find('\n', lineStart);
+        std::string_view line = std::string_view(bytes).substr(
+            lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
+        ++lineNumber;
+        if (line.empty() || line.front() != '#') {
+            break;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos) {
+            const std::string value(StringUtils::Trim(line.substr(colon + 1)));
+            const std::string rest = message.substr(prefix.size());
+            if (!value.empty() && rest.starts_with(value + " to a")) {
+                return lineNumber;
+            }
+        }
+        if (lineEnd == std::string::npos) {
+            break;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return 0;
+}
+
 bool ContainsReplacementCharacter(const std::string& text) {
     return text.find("\xEF\xBF\xBD") != std::string::npos;
 }
@@ -78,7 +111,7 @@ SongFileReport SongFileCheck::Check(const std::string& path, const std::optional
         report.song = SongMetaBuilder::ParseBytes(bytes, path, headerIssues, encoding, true);
     } catch (const SongMetaBuilderException& error) {
         report.isNoSongFile = std::string(error.what()) == "Does not look like a song file; ignoring";
-        add(ESeverity::Error, error.what());
+        add(ESeverity::Error, error.what(), HeaderLineOfUnreadableNumber(bytes, error.what()));
         return report;
     } catch (const std::exception& error) {
         add(ESeverity::Error, error.what());

@@ -89,6 +89,10 @@ TEST_F(VocarixSongsToolTest, CheckFindsNoteAndMediaProblems) {
     const test::ToolRun run = Run("check '" + Path("overlap") + "'");
     EXPECT_EQ(run.exitCode, 2);
     const std::string file = Path("overlap/song.txt");
+    // A header number the reader cannot read is shown on its line
+    files.Write("songs/tempo/song.txt", "#TITLE:T\n#ARTIST:A\n#MP3:t.mp3\n#BPM: abc\n: 0 4 0 a\nE");
+    EXPECT_THAT(Run("check '" + Path("tempo") + "'").lines,
+                Contains(Path("tempo/song.txt") + ":4: error: Could not convert abc to a float."));
     EXPECT_THAT(run.lines, Contains(file + ": error: Sentences overlap (beats 10 to 12)"));
     EXPECT_THAT(run.lines,
                 Contains(file + ": warning: Unusual pitch (human range is roughly from C2 to C6). (beats 10 to 14)"));
