@@ -29,6 +29,10 @@ foreach(size 16 24 32 48 64 128 256 512)
 endforeach()
 add_custom_target(app-icons ALL DEPENDS ${icon_pngs})
 
+# The headless mode as a systemd user service. Installed where the user's service manager finds it
+# (nothing enables it by itself): `systemctl --user enable --now` is all a microphone box needs.
+install(FILES ${packaging_dir}/vocarix-companion-headless.service DESTINATION lib/systemd/user)
+
 set(CPACK_PACKAGE_NAME vocarix-companion)
 set(CPACK_PACKAGE_VENDOR "Vocarix")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wireless microphone for the Vocarix karaoke game")

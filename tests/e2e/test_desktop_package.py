@@ -39,6 +39,7 @@ class DesktopPackageTest(unittest.TestCase):
             f"share/applications/{APP_ID}.desktop",
             f"share/metainfo/{APP_ID}.metainfo.xml",
             f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+            "lib/systemd/user/vocarix-companion-headless.service",
         ] + [f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png" for size in ICON_SIZES]
         for path in expected:
             with self.subTest(path=path):

@@ -40,6 +40,6 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle("Vocarix controls");
     window.resize(width, height);
-    vocarix::EngineRuntime runtime(application, window);
+    vocarix::EngineRuntime runtime(application, &window);
     return runtime.Run([&options] { return vocarix::GalleryScreen::Create(options); });
 }

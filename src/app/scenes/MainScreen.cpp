@@ -22,6 +22,14 @@
 namespace vocarix {
 
 std::vector<std::unique_ptr<SceneObject>> MainScreen::Create() {
+    return Compose(true);
+}
+
+std::vector<std::unique_ptr<SceneObject>> MainScreen::CreateHeadless() {
+    return Compose(false);
+}
+
+std::vector<std::unique_ptr<SceneObject>> MainScreen::Compose(bool withScreen) {
     std::vector<std::unique_ptr<SceneObject>> roots;
     auto add = [&](const char* name, const char* tag) -> SceneObject& {
         roots.push_back(std::make_unique<SceneObject>(name, tag));
@@ -37,10 +45,14 @@ std::vector<std::unique_ptr<SceneObject>> MainScreen::Create() {
     add("ApplicationManager", ApplicationManager::Tag).AddComponent<ApplicationManager>();
     add("SettingsManager", SettingsManager::Tag).AddComponent<SettingsManager>();
 
-    SceneObject& layout = add("UIDocument", CommonSceneObjectsBinder::LayoutDocumentTag);
-    layout.AddComponent<LayoutDocument>(LayoutPath,
-                                        std::vector<std::string>{UiToolkit::ThemeStyleSheetPath, StyleSheetPath});
-    layout.AddComponent<SettingsLoadProblemNotice>();
+    // What lives in the window. Without it the binder binds no layout document and the wiring has
+    // no root element; every object below works without one.
+    if (withScreen) {
+        SceneObject& layout = add("UIDocument", CommonSceneObjectsBinder::LayoutDocumentTag);
+        layout.AddComponent<LayoutDocument>(LayoutPath,
+                                            std::vector<std::string>{UiToolkit::ThemeStyleSheetPath, StyleSheetPath});
+        layout.AddComponent<SettingsLoadProblemNotice>();
+    }
 
     // The microphone: its capture, the recorder with its monitoring output and continuous pitch
     // tracking, and the hand-over of the settings' mic profile.

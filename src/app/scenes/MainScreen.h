@@ -14,7 +14,14 @@ public:
     static constexpr const char* LayoutPath = ":/ui/main.ui";
     static constexpr const char* StyleSheetPath = ":/styles/main.qss";
 
+    // The whole screen: the shared objects plus the layout and the controls that live in a window.
     static std::vector<std::unique_ptr<SceneObject>> Create();
+    // The same managers, recorder, pitch sender and settings without anything that needs a window
+    // (the headless microphone box): no layout document, no controls.
+    static std::vector<std::unique_ptr<SceneObject>> CreateHeadless();
+
+private:
+    static std::vector<std::unique_ptr<SceneObject>> Compose(bool withScreen);
 };
 
 }  // namespace vocarix

@@ -1,6 +1,7 @@
 #include "engine/core/EngineRuntime.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
@@ -24,16 +25,19 @@ EngineRuntime* EngineRuntime::Current() {
     return current;
 }
 
-EngineRuntime::EngineRuntime(QApplication& application, QWidget& mainWindow)
+EngineRuntime::EngineRuntime(QCoreApplication& application, QWidget* mainWindow)
     : application(application), mainWindow(mainWindow) {
     frameTimer.setSingleShot(true);
     frameTimer.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer, &QTimer::timeout, this, &EngineRuntime::RunFrame);
-    connect(&application, &QGuiApplication::applicationStateChanged, this, &EngineRuntime::OnApplicationStateChanged);
-    connect(&application, &QGuiApplication::lastWindowClosed, this, [this] { RequestQuit(0); });
+    if (auto* guiApplication = qobject_cast<QGuiApplication*>(&application)) {
+        connect(guiApplication, &QGuiApplication::applicationStateChanged, this,
+                &EngineRuntime::OnApplicationStateChanged);
+        connect(guiApplication, &QGuiApplication::lastWindowClosed, this, [this] { RequestQuit(0); });
+    }
     QuitSignals::Install([this] { RequestQuit(0); });
     PlatformServices::Install();
-    Engine::SetMainWindow(&mainWindow);
+    Engine::SetMainWindow(mainWindow);
     MainThreadDispatcher::SetMainThread(std::this_thread::get_id());
     InputManager::Instance();  // watches the input events from the start
 }
@@ -55,7 +59,9 @@ int EngineRuntime::Run(const ScreenFactory& screenFactory) {
     SceneManager::Instance().LoadScreen(screenFactory());
     nextFrameTime = std::chrono::steady_clock::now();
     if (!quitting) {
-        mainWindow.show();
+        if (mainWindow != nullptr) {
+            mainWindow->show();
+        }
         ScheduleNextFrame();
         application.exec();
     }

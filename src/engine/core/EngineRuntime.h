@@ -11,7 +11,7 @@
 
 #include "engine/scene/SceneObject.h"
 
-class QApplication;
+class QCoreApplication;
 class QWidget;
 
 namespace vocarix {
@@ -20,12 +20,17 @@ namespace vocarix {
 // timer at the target frame rate, follows the application state into pause and resume, and at the
 // end of the run (Engine::Quit, the window closed, SIGTERM or SIGINT) runs the disable and
 // destruction steps before the event loop returns.
+//
+// Without a main window (a QCoreApplication, the headless mode) the same loop runs with no window
+// to show; the run then ends only through Engine::Quit or a signal, and there is no application
+// state to follow (a headless app is never paused).
 class EngineRuntime : public QObject {
     Q_OBJECT
 public:
     using ScreenFactory = std::function<std::vector<std::unique_ptr<SceneObject>>()>;
 
-    EngineRuntime(QApplication& application, QWidget& mainWindow);
+    // mainWindow may be null: nothing is shown and no screen is asked for.
+    EngineRuntime(QCoreApplication& application, QWidget* mainWindow);
     ~EngineRuntime() override;
 
     // Loads the screen, runs the frame loop until the run ends, and returns the exit code.
@@ -42,8 +47,8 @@ private:
     void EndRun();
     void OnApplicationStateChanged(Qt::ApplicationState state);
 
-    QApplication& application;
-    QWidget& mainWindow;
+    QCoreApplication& application;
+    QWidget* mainWindow;
     QTimer frameTimer;
     std::chrono::steady_clock::time_point startTime;
     std::chrono::steady_clock::time_point nextFrameTime;

@@ -18,7 +18,8 @@ def require_isolated_network():
 
 
 class RunningApp:
-    """The app started offscreen with its own data folder; stop() ends it with SIGTERM."""
+    """The app started offscreen with its own data folder; stop() ends it with SIGTERM. A value of
+    None in env removes that variable from the app's environment."""
 
     def __init__(self, args=(), data_home=None, env=None, executable=APP, command_prefix=()):
         require_isolated_network()
@@ -27,7 +28,11 @@ class RunningApp:
         environment = dict(os.environ)
         environment["XDG_DATA_HOME"] = self.data_home
         environment["QT_QPA_PLATFORM"] = "offscreen"
-        environment.update(env or {})
+        for key, value in (env or {}).items():
+            if value is None:
+                environment.pop(key, None)
+            else:
+                environment[key] = value
         self.stderr_path = os.path.join(self.data_home, "stderr.txt")
         self._stderr = open(self.stderr_path, "wb")
         self.process = subprocess.Popen([*command_prefix, executable, *args], env=environment,
