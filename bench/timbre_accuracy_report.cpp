@@ -10,7 +10,8 @@
 // A beat counts when one note sounds through the whole beat; its first and last beat are reported
 // apart from the inner ones. Misses are octave low or high (the right pitch class in another
 // octave), other, or no pitch. "held off" counts the notes of four beats or more that were reported
-// an octave or more off for more than one beat.
+// an octave or more off on more than one of their beats; "in a row" those of them that were so on
+// two consecutive beats or more.
 //
 // Usage: timbre_accuracy_report [--corpus DIR] [--soundfont FILE] [--jobs N] [--remake]
 //                               [--only TEXT] [--summary] [--beats]
@@ -167,7 +168,8 @@ struct Tally {
     int other = 0;
     int noPitch = 0;
     int sustainedNotes = 0;
-    int notesHeldOff = 0;  // sustained notes an octave or more off for more than one beat
+    int notesHeldOff = 0;        // sustained notes an octave or more off on more than one beat
+    int notesHeldOffInARow = 0;  // of them: an octave or more off on two consecutive beats or more
 
     void Add(const Tally& other_) {
         beats += other_.beats;
@@ -182,6 +184,7 @@ struct Tally {
         noPitch += other_.noPitch;
         sustainedNotes += other_.sustainedNotes;
         notesHeldOff += other_.notesHeldOff;
+        notesHeldOffInARow += other_.notesHeldOffInARow;
     }
 };
 
@@ -223,6 +226,9 @@ FileReport AnalyseFile(const CorpusFile& file) {
     for (int detector = 0; detector < DetectorCount; ++detector) {
         Tally& tally = report.tallies[static_cast<std::size_t>(detector)];
         std::map<int, int> beatsOffByNote;
+        // The longest run of consecutive beats off per note, and the run that ends at the last beat.
+        std::map<int, int> longestRunOffByNote;
+        std::map<int, int> runOffByNote;
         for (const BeatResult& beat : report.beats) {
             if (beat.truth.midiNote < 0) {
                 continue;
@@ -244,12 +250,18 @@ FileReport AnalyseFile(const CorpusFile& file) {
             }
             if (result >= 0 && std::abs(result - expected) >= 12) {
                 ++beatsOffByNote[beat.truth.noteIndex];
+                int& run = runOffByNote[beat.truth.noteIndex];
+                ++run;
+                longestRunOffByNote[beat.truth.noteIndex] = std::max(longestRunOffByNote[beat.truth.noteIndex], run);
+            } else {
+                runOffByNote[beat.truth.noteIndex] = 0;
             }
         }
         for (std::size_t i = 0; i < notes.size(); ++i) {
             if (notes[i].endBeat - notes[i].startBeat >= SustainedNoteBeats) {
                 ++tally.sustainedNotes;
                 tally.notesHeldOff += beatsOffByNote[static_cast<int>(i)] > 1 ? 1 : 0;
+                tally.notesHeldOffInARow += longestRunOffByNote[static_cast<int>(i)] > 1 ? 1 : 0;
             }
         }
     }
@@ -257,8 +269,8 @@ FileReport AnalyseFile(const CorpusFile& file) {
 }
 
 void PrintTallyHeader() {
-    std::printf("  %-14s %6s %7s %7s %7s %7s  %7s %8s %6s %8s %9s\n", "detector", "beats", "right", "inner", "first",
-                "last", "oct-low", "oct-high", "other", "no-pitch", "held off");
+    std::printf("  %-14s %6s %7s %7s %7s %7s  %7s %8s %6s %8s %9s %8s\n", "detector", "beats", "right", "inner",
+                "first", "last", "oct-low", "oct-high", "other", "no-pitch", "held off", "in a row");
 }
 
 void PrintTally(const char* name, const Tally& tally) {
@@ -266,10 +278,10 @@ void PrintTally(const char* name, const Tally& tally) {
         const auto i = static_cast<std::size_t>(p);
         return Percent(tally.rightByPlace[i], tally.beatsByPlace[i]);
     };
-    std::printf("  %-14s %6d %6.1f%% %6.1f%% %6.1f%% %6.1f%%  %7d %8d %6d %8d %4d/%-4d\n", name, tally.beats,
+    std::printf("  %-14s %6d %6.1f%% %6.1f%% %6.1f%% %6.1f%%  %7d %8d %6d %8d %4d/%-4d %8d\n", name, tally.beats,
                 Percent(tally.right, tally.beats), place(EBeatInNote::Inner), place(EBeatInNote::First),
                 place(EBeatInNote::Last), tally.octaveLow, tally.octaveHigh, tally.other, tally.noPitch,
-                tally.notesHeldOff, tally.sustainedNotes);
+                tally.notesHeldOff, tally.sustainedNotes, tally.notesHeldOffInARow);
 }
 
 struct Options {
@@ -367,7 +379,8 @@ int main(int argc, char** argv) {
     std::printf(
         "Per-beat accuracy on real timbres: beats analysed as the beat pitch sender does, the four detectors\n"
         "on identical stretches, noise gate %d %%. \"held off\": sustained notes (>= %d beats) reported an\n"
-        "octave or more off for more than one beat / sustained notes.\n",
+        "octave or more off on more than one of their beats / sustained notes; \"in a row\": of them, those\n"
+        "reported so on two consecutive beats or more.\n",
         NoiseSuppressionPercent, SustainedNoteBeats);
 
     int failures = 0;
@@ -409,11 +422,13 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\n== Per file: beats right (all beats of notes), DYWA's held-off notes, DYWA >= YIN-FFT\n\n");
-    std::printf("%-40s %7s %7s %7s %9s %9s %9s %9s %6s\n", "file", "DYWA", "CAMD", "YIN", "YIN-FFT", "wavelet",
-                "checked", "held off", "ok");
+    std::printf("%-40s %7s %7s %7s %9s %9s %9s %9s %9s %6s\n", "file", "DYWA", "CAMD", "YIN", "YIN-FFT", "wavelet",
+                "checked", "held off", "in a row", "ok");
     int filesOk = 0;
     int filesAtLeastYinFft = 0;
     int filesNoneHeldOff = 0;
+    int filesNoneHeldOffInARow = 0;
+    int filesOkInARow = 0;
     int filesCounted = 0;
     for (const FileReport& report : reports) {
         if (!report.error.empty()) {
@@ -427,10 +442,12 @@ int main(int argc, char** argv) {
         filesOk += ok ? 1 : 0;
         filesAtLeastYinFft += dywa >= yinFft ? 1 : 0;
         filesNoneHeldOff += t[0].notesHeldOff == 0 ? 1 : 0;
-        std::printf("%-40s %6.1f%% %6.1f%% %6.1f%% %8.1f%% %8.1f%% %8.1f%% %9d %6s\n", report.file.Name().c_str(), dywa,
-                    Percent(t[1].right, t[1].beats), Percent(t[2].right, t[2].beats), yinFft,
+        filesNoneHeldOffInARow += t[0].notesHeldOffInARow == 0 ? 1 : 0;
+        filesOkInARow += dywa >= yinFft && t[0].notesHeldOffInARow == 0 ? 1 : 0;
+        std::printf("%-40s %6.1f%% %6.1f%% %6.1f%% %8.1f%% %8.1f%% %8.1f%% %9d %9d %6s\n", report.file.Name().c_str(),
+                    dywa, Percent(t[1].right, t[1].beats), Percent(t[2].right, t[2].beats), yinFft,
                     Percent(t[4].right, t[4].beats), Percent(t[5].right, t[5].beats), t[0].notesHeldOff,
-                    ok ? "yes" : "NO");
+                    t[0].notesHeldOffInARow, ok ? "yes" : "NO");
     }
 
     auto printGroup = [](const std::string& title, const std::array<Tally, DetectorCount>& tallies) {
@@ -451,5 +468,10 @@ int main(int argc, char** argv) {
     std::printf("Files where DYWA holds no note off: %d of %d\n", filesNoneHeldOff, filesCounted);
     std::printf("Files where DYWA is at least as accurate as YIN-FFT with no note held off: %d of %d\n", filesOk,
                 filesCounted);
+    std::printf("Files where DYWA holds no note off on consecutive beats: %d of %d\n", filesNoneHeldOffInARow,
+                filesCounted);
+    std::printf(
+        "Files where DYWA is at least as accurate as YIN-FFT with no note held off on consecutive beats: %d of %d\n",
+        filesOkInARow, filesCounted);
     return failures > 0 ? 1 : 0;
 }
