@@ -447,6 +447,12 @@ float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int s
         lastPeriodicity = later.periodicity;
         return WaveletRate / later.period;
     }
+    if (later.periodicity >= ClearPeriodicity) {
+        // The note sounds clearly in the later half, after the end of the note before it and the
+        // breath of its onset: a leap to it is a sung note (see ComputePitch), even where the whole
+        // stretch repeats only loosely.
+        lastPeriodicity = std::max(lastPeriodicity, later.periodicity);
+    }
     return pitch;
 }
 

@@ -39,7 +39,7 @@ public:
 
     // The smoothed frequency in Hz of samplecount samples from startsample, or 0 for none: the
     // wavelet's frequency, checked against the periodicity of the samples, then post-processed. A
-    // leap to a pitch at which the samples repeat clearly is taken at once.
+    // leap to a pitch at which the samples, or their later half, repeat clearly is taken at once.
     float ComputePitch(std::span<const float> samples, int startsample, int samplecount);
     void ClearPitchHistory();
 
@@ -105,7 +105,8 @@ private:
     // rate (NaN where a level found none or was not reached).
     std::array<float, MaxFlwtLevels> levelPeriods{};
 
-    // How periodic the samples were at the period of the last verified pitch (−1: no candidate).
+    // How periodic the samples were at the period of the last verified pitch, or their later half
+    // where it repeats more clearly at it (−1: no candidate).
     float lastPeriodicity = -1;
     PeriodVerifier periodVerifier;
     std::array<PeriodVerifier::Peak, 16> peaks{};

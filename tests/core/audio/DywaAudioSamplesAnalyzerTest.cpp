@@ -1,4 +1,5 @@
 #include "core/audio/DywaAudioSamplesAnalyzer.h"
+#include "core/audio/PeriodVerifier.h"
 
 #include "SignalGenerator.h"
 
@@ -373,5 +374,59 @@ TEST(DywaPitchTrackerTest, AnOctaveHighWaveletAnswerGivesWayToTheFundamental) {
         }
         EXPECT_GE(expected, analyses * 97 / 100) << expected << " of " << analyses << " for first amplitude "
                                                  << row.amplitudes[0] << ", noise " << row.noiseToSignal;
+    }
+}
+
+// An octave leap after a held note: the first beat's stretch begins with the end of the note before
+// it (fading with a time constant of 10 ms) and the breathy onset of the new one (noise fading in
+// 15 ms), so the whole stretch repeats only loosely at the new period, while its later half repeats
+// clearly. The new note is reported on that first beat, not the note before it (nor its octave).
+TEST(DywaAudioSamplesAnalyzerTest, FirstBeatOfAnOctaveLeapAfterAHeldNoteGivesTheNewNote) {
+    auto frequency = [](int midiNote) { return 440 * std::pow(2.0, (midiNote - 69) / 12.0); };
+    const std::vector<double> amplitudes = {0.5, 1, 0.6, 0.3, 0.2};
+    for (const double onsetNoise : {4.0, 6.0}) {
+        int leaps = 0;
+        int looselyPeriodic = 0;
+        int right = 0;
+        for (const int fromMidiNote : {45, 48, 50, 52, 55, 57, 60, 62, 64}) {
+            for (const int step : {12, -12}) {
+                const int toMidiNote = fromMidiNote + step;
+                if (toMidiNote < 40 || toMidiNote > 76) {
+                    continue;
+                }
+                DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+                for (unsigned beat = 0; beat < 4; ++beat) {
+                    const std::vector<double> tone =
+                        audiotest::HarmonicTone(frequency(fromMidiNote), amplitudes, 44100, 2048, beat + 1);
+                    std::vector<float> held(2048);
+                    for (std::size_t i = 0; i < held.size(); ++i) {
+                        held[i] = static_cast<float>(0.3 * tone[i]);
+                    }
+                    ASSERT_EQ(analyzer.ProcessAudioSamples(held, 0, 2048, 1, 5), PitchEvent(fromMidiNote));
+                }
+                const std::vector<double> before =
+                    audiotest::HarmonicTone(frequency(fromMidiNote), amplitudes, 44100, 2048, 7);
+                const std::vector<double> after =
+                    audiotest::HarmonicTone(frequency(toMidiNote), amplitudes, 44100, 2048, 8);
+                const std::vector<double> noise = audiotest::PinkNoise(2048, static_cast<unsigned>(toMidiNote));
+                std::vector<float> samples(2048);
+                for (std::size_t i = 0; i < samples.size(); ++i) {
+                    const double t = static_cast<double>(i) / 44100;
+                    const double fadingOut = std::exp(-t / 0.01);
+                    const double swellingIn = std::min(1.0, t / 0.03);
+                    const double breath = onsetNoise * std::exp(-t / 0.015);
+                    samples[i] =
+                        static_cast<float>(0.3 * (fadingOut * before[i] + swellingIn * after[i] + breath * noise[i]));
+                }
+                PeriodVerifier verifier;
+                verifier.Prepare(samples);
+                looselyPeriodic +=
+                    verifier.FindPeak(static_cast<float>(44100 / frequency(toMidiNote)), 0.03f).periodicity < 0.6f;
+                ++leaps;
+                right += analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5) == PitchEvent(toMidiNote);
+            }
+        }
+        EXPECT_GE(looselyPeriodic, leaps / 2) << "the fixture shows the fault, onset noise " << onsetNoise;
+        EXPECT_EQ(right, leaps) << "onset noise " << onsetNoise;
     }
 }
