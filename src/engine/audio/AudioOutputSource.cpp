@@ -3,6 +3,7 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -55,6 +56,7 @@ void AudioOutputSource::Play() {
     reader = std::make_unique<AudioClipReaderDevice>(clip, loop, delayInSamples);
     sink = std::make_unique<QAudioSink>(output, format);
     sink->start(reader.get());
+    playStart = std::chrono::steady_clock::now();
     if (sink->error() != QAudio::NoError) {
         Console::LogWarning("Cannot play audio on '" + output.description().toStdString() + "'");
         Stop();
@@ -71,7 +73,22 @@ void AudioOutputSource::Stop() {
 
 bool AudioOutputSource::IsPlaying() const {
     // The sink turns idle when a clip that does not loop has run out and its last samples are out.
-    return sink && sink->state() == QAudio::ActiveState;
+    if (!sink || sink->state() != QAudio::ActiveState) {
+        return false;
+    }
+    if (loop || !reader->IsFinished()) {
+        return true;
+    }
+    // The sink does not always report its end on a busy sound server: once the whole clip has been
+    // handed over, it is out by the time its length and the sink's buffer have played.
+    const QAudioFormat& format = sink->format();
+    const double bufferInSeconds =
+        format.bytesPerFrame() > 0 && format.sampleRate() > 0
+            ? static_cast<double>(sink->bufferSize()) / format.bytesPerFrame() / format.sampleRate()
+            : 0.0;
+    const double clipInSeconds = static_cast<double>(clip->GetLengthInSamples()) / clip->GetFrequencyInHz();
+    const std::chrono::duration<double> played = std::chrono::steady_clock::now() - playStart;
+    return played.count() < clipInSeconds + bufferInSeconds + EndMarginInSeconds;
 }
 
 }  // namespace vocarix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -38,12 +39,15 @@ public:
 
     // How far playback of a looping clip stays behind its write position.
     static constexpr double MonitoringDelayInSeconds = 0.25;
+    // How long past a clip's length and the sink's buffer a clip that does not loop counts as playing.
+    static constexpr double EndMarginInSeconds = 0.5;
 
 private:
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
     std::unique_ptr<AudioClipReaderDevice> reader;
     std::unique_ptr<QAudioSink> sink;
+    std::chrono::steady_clock::time_point playStart;
 };
 
 }  // namespace vocarix
