@@ -14,6 +14,7 @@
 #include "core/logging/Console.h"
 #include "core/logging/LogQuoteUtils.h"
 #include "core/network/ConnectRequestUtils.h"
+#include "core/network/GameAddressUtils.h"
 #include "core/network/NetworkPortUtils.h"
 #include "core/util/ThreadNames.h"
 #include "core/util/FrameClock.h"
@@ -98,6 +99,7 @@ void ClientSideConnectRequestManager::OpenUdpSocket() {
     socket.bind(localEndPoint);
     udpLocalEndPoint = socket.local_endpoint();
     clientUdpClient = std::move(socket);
+    gameAddressResolver = std::make_unique<GameAddressResolver>(localEndPoint.protocol());
 }
 
 std::optional<asio::ip::udp::endpoint> ClientSideConnectRequestManager::GetLocalEndPoint() const {
@@ -348,6 +350,8 @@ void ClientSideConnectRequestManager::ClientSendConnectRequest() {
             return;
         }
         clientNameTooLong.clear();
+        // Sent directly first: where broadcasts are dropped, sending one may fail outright.
+        SendConnectRequestToGameAddress(connectRequestJson);
         const asio::ip::udp::endpoint broadcastEndPoint(asio::ip::address_v4::broadcast(),
                                                         static_cast<unsigned short>(GetUdpPortOnServer()));
         clientUdpClient.send_to(asio::buffer(connectRequestJson), broadcastEndPoint);
@@ -356,6 +360,60 @@ void ClientSideConnectRequestManager::ClientSendConnectRequest() {
     } catch (const std::exception& exception) {
         Console::LogException(exception);
     }
+}
+
+void ClientSideConnectRequestManager::SendConnectRequestToGameAddress(const std::string& connectRequestJson) {
+    // Read anew for every request, as the port is: an edit in the menu takes effect at once.
+    const std::string gameAddress = GameAddressUtils::Normalize(settings->GameAddress);
+    gameAddressProblem.reset();
+    if (gameAddress.empty()) {
+        warnedGameAddress.clear();
+        return;
+    }
+    const EGameAddressProblem problem = GameAddressUtils::Validate(gameAddress);
+    if (problem != EGameAddressProblem::None) {
+        gameAddressProblem = GameAddressUtils::GetProblemText(problem);
+        if (warnedGameAddress != gameAddress) {
+            warnedGameAddress = gameAddress;
+            Console::LogWarning("GameAddress '" + LogQuoteUtils::Quote(gameAddress) +
+                                "' of the settings is not used: " + *gameAddressProblem +
+                                " Connect requests go out by broadcast only.");
+        }
+        return;
+    }
+    warnedGameAddress.clear();
+    if (gameAddressResolver == nullptr) {
+        return;
+    }
+    const std::optional<asio::ip::address> address =
+        gameAddressResolver->GetAddress(gameAddress, FrameClock::GetFrameTimeInSeconds());
+    if (!address.has_value()) {
+        gameAddressProblem = gameAddressResolver->GetProblem(gameAddress);
+        return;
+    }
+    if (udpLocalEndPoint.has_value() && address->is_v6() != udpLocalEndPoint->address().is_v6()) {
+        gameAddressProblem = "The game address is an " + std::string(address->is_v6() ? "IPv6" : "IPv4") +
+                             " address; the app's socket (OwnHost) is " + (address->is_v6() ? "IPv4" : "IPv6") + ".";
+        if (warnedGameAddress != gameAddress) {
+            warnedGameAddress = gameAddress;
+            Console::LogWarning("GameAddress '" + LogQuoteUtils::Quote(gameAddress) +
+                                "' of the settings is not used: " + *gameAddressProblem);
+        }
+        return;
+    }
+    try {
+        const asio::ip::udp::endpoint gameEndPoint(*address, static_cast<unsigned short>(GetUdpPortOnServer()));
+        clientUdpClient.send_to(asio::buffer(connectRequestJson), gameEndPoint);
+        Console::Log("Client has sent ConnectRequest to the game address " + LogQuoteUtils::Quote(gameAddress) + " (" +
+                     EndPointToString(gameEndPoint) + "). Request: " + LogQuoteUtils::Quote(connectRequestJson));
+    } catch (const std::exception& exception) {
+        gameAddressProblem = exception.what();
+        Console::LogException(exception);
+    }
+}
+
+std::optional<std::string> ClientSideConnectRequestManager::GetGameAddressProblem() const {
+    return gameAddressProblem;
 }
 
 void ClientSideConnectRequestManager::OnApplicationPause(bool paused) {
@@ -466,6 +524,7 @@ void ClientSideConnectRequestManager::StopAndClose() {
         acceptMessageFromServerThread.join();
     }
     clientUdpClient.close(ignored);
+    gameAddressResolver.reset();
     FreeRemovedChannels();
 }
 

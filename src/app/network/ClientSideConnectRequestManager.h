@@ -14,6 +14,7 @@
 #include "app/common/AbstractSingletonBehaviour.h"
 #include "app/network/ConcurrentQueue.h"
 #include "app/network/ConnectEvent.h"
+#include "app/network/GameAddressResolver.h"
 #include "app/network/PendingServerConnection.h"
 #include "core/logging/LogRateLimiter.h"
 #include "core/network/IClientSideConnectRequestManager.h"
@@ -32,6 +33,10 @@ class Settings;
 // The connect runs on a thread of its own; a later frame adopts the connected channel. Every step
 // others care about is published as a ConnectEvent. Lives below DontDestroyOnLoadManager and
 // survives screen changes.
+//
+// With a game address in the settings, every request also goes straight to that address (the same
+// datagram), for networks that drop broadcasts; responses are handled alike whichever way the
+// request went.
 //
 // While a channel exists (or is being connected), only responses from the connected game's address
 // affect it: a refusal or a new port from the game itself still count, responses from any other
@@ -73,6 +78,10 @@ public:
     // The local end of the UDP socket; nothing when it is not open.
     std::optional<asio::ip::udp::endpoint> GetLocalEndPoint() const;
 
+    // Why the settings' game address gets no direct requests (malformed, or a name that does not
+    // resolve); nothing when it gets them or is not set.
+    std::optional<std::string> GetGameAddressProblem() const;
+
     // Tests only: runs on the failing channel's thread right after the channel was taken out of the
     // current channel and before it is disposed, so a test can hold that thread there.
     void SetChannelRemovalTestHook(std::function<void()> hook);
@@ -95,6 +104,7 @@ private:
     void FreeCancelledConnections();
     int GetUdpPortOnServer();
     void ClientSendConnectRequest();
+    void SendConnectRequestToGameAddress(const std::string& connectRequestJson);
     void DisposeCurrentChannel();
     void FreeRemovedChannels();
     void RefreshExpectedClientId();
@@ -129,6 +139,11 @@ private:
     // An invalid UdpPortOnServer already warned about; a name too long for a request, when it was logged.
     std::optional<int> warnedUdpPortOnServer;
     std::string clientNameTooLong;
+    // Looks up a game address given by name; made with the socket.
+    std::unique_ptr<GameAddressResolver> gameAddressResolver;
+    // A malformed game address already warned about, and the problem the address has now.
+    std::string warnedGameAddress;
+    std::optional<std::string> gameAddressProblem;
     double clientNameTooLongLogTime = 0;
 
     // Guards connectedServerHandler and removedServerHandlers: the channel's own threads remove a

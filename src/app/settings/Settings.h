@@ -36,6 +36,9 @@ public:
     int UdpPortOnClient = DefaultUdpPortOnClient;
     // The local address the UDP socket is bound to; unset or empty means any local address.
     std::optional<std::string> OwnHost;
+    // The game's computer by host name or IP address, for networks that drop broadcasts: connect
+    // requests then also go there directly. Unset or empty means broadcast alone.
+    std::optional<std::string> GameAddress;
 
     Settings() = default;
     Settings(const Settings&) = default;
@@ -81,6 +84,7 @@ public:
         visit("UdpPortOnServer", self.UdpPortOnServer);
         visit("UdpPortOnClient", self.UdpPortOnClient);
         visit("OwnHost", self.OwnHost);
+        visit("GameAddress", self.GameAddress);
     }
 };
 

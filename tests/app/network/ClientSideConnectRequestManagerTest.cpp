@@ -14,6 +14,7 @@
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/network/ConnectedServerHandler.h"
 #include "core/network/ConnectRequestUtils.h"
+#include "core/network/GameAddressUtils.h"
 #include "app/settings/Settings.h"
 #include "core/util/FrameClock.h"
 #include "engine/inject/Injector.h"
@@ -96,6 +97,9 @@ protected:
     Subscription subscription;
     double frameTime = 0;
 };
+
+// A frame step after which the next request is due.
+constexpr double ConnectRequestPauseSeconds = ClientSideConnectRequestManager::ConnectRequestPauseInSeconds + 0.1;
 
 ConnectEvent RequestCountEvent(int connectRequestCount) {
     ConnectEvent event;
@@ -585,4 +589,97 @@ TEST_F(ClientSideConnectRequestManagerTest, AClientPortOutsideTheRangeIsRefusedA
     EXPECT_TRUE(logs.Contains(EConsoleLogType::Warning,
                               "UdpPortOnClient 100104 of the settings is not a port "
                               "(1-65535). Using 34568 instead."));
+}
+
+struct GameAddressCase {
+    const char* name;
+    std::string gameAddress;
+    std::string listenerAddress;
+};
+
+class ClientSideConnectRequestManagerGameAddressTest : public ClientSideConnectRequestManagerTest,
+                                                       public testing::WithParamInterface<GameAddressCase> {};
+
+TEST_P(ClientSideConnectRequestManagerGameAddressTest, EachRequestAlsoGoesToTheGameAddressBesideTheBroadcast) {
+    // GIVEN a game address, and listeners on the game's port: on every address (hears broadcasts) and
+    // on the game's address alone (hears only what is sent there)
+    const asio::ip::address gameIp = asio::ip::make_address(GetParam().listenerAddress);
+    const int gamePort = FindFreeUdpPort();
+    FakeGameDiscovery everyAddress(asio::ip::address_v4::any(), gamePort);
+    FakeGameDiscovery gameAddressOnly(gameIp, gamePort);
+    settings.UdpPortOnServer = gamePort;
+    settings.GameAddress = GetParam().gameAddress;
+    StartManager();
+
+    // WHEN requests go out (a name is looked up in the background first)
+    std::optional<FakeGameDiscovery::Datagram> direct;
+    ASSERT_TRUE(WaitUntil([&] {
+        Frame(frameTime + ConnectRequestPauseSeconds);
+        direct = gameAddressOnly.Receive(0ms);
+        return direct.has_value();
+    }));
+
+    // THEN the same bytes went to the game's address and as a broadcast; the count is one per request
+    EXPECT_EQ(direct->text, ExpectedRequestText());
+    std::optional<FakeGameDiscovery::Datagram> broadcast;
+    while (std::optional<FakeGameDiscovery::Datagram> datagram = everyAddress.Receive(100ms)) {
+        broadcast = datagram;
+    }
+    ASSERT_TRUE(broadcast.has_value());
+    EXPECT_EQ(broadcast->text, ExpectedRequestText());
+    EXPECT_EQ(logs.WithPrefix("Client has sent ConnectRequest as broadcast. Request: ").size(),
+              static_cast<std::size_t>(manager->GetConnectRequestCount()));
+    EXPECT_TRUE(logs.Contains(EConsoleLogType::Log, "Client has sent ConnectRequest to the game address " +
+                                                        GameAddressUtils::Normalize(GetParam().gameAddress) + " (" +
+                                                        GetParam().listenerAddress + ":" + std::to_string(gamePort) +
+                                                        "). Request: " + ExpectedRequestText()));
+    EXPECT_FALSE(manager->GetGameAddressProblem().has_value());
+
+    // AND the game's answer connects as any answer does, to the address it came from
+    FakeGameServer server(gameIp);
+    gameAddressOnly.SendTo(ValidResponse(server.GetPort()), settings.UdpPortOnClient);
+    ASSERT_TRUE(FramesUntil([&] { return !events.empty() && events.back().IsSuccess; }));
+    EXPECT_EQ(events.back().ServerIpEndPoint, (IpEndPoint{GetParam().listenerAddress, gamePort}));
+    EXPECT_TRUE(server.Accept().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ClientSideConnectRequestManagerGameAddressTest,
+                         testing::Values(GameAddressCase{"IpAddress", "127.0.0.2", "127.0.0.2"},
+                                         GameAddressCase{"IpAddressWithBlanksAround", "  127.0.0.3 ", "127.0.0.3"},
+                                         GameAddressCase{"HostName", "localhost", "127.0.0.1"}),
+                         [](const testing::TestParamInfo<GameAddressCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ClientSideConnectRequestManagerTest, AGameAddressThatIsMalformedOrDoesNotResolveIsReportedAndBroadcastGoesOn) {
+    // GIVEN a malformed game address
+    settings.GameAddress = "karaoke pc";
+    StartManager();
+    Frame(0.5);
+    Frame(1.6);
+    // THEN it is reported once, and the requests go out by broadcast
+    EXPECT_EQ(
+        logs.WithPrefix(EConsoleLogType::Warning, "GameAddress 'karaoke pc' of the settings is not used: ").size(), 1u);
+    EXPECT_EQ(manager->GetGameAddressProblem(),
+              GameAddressUtils::GetProblemText(EGameAddressProblem::InvalidCharacter));
+    EXPECT_TRUE(discovery->Receive().has_value());
+    EXPECT_TRUE(discovery->Receive().has_value());
+
+    // WHEN it becomes a name that no resolver knows
+    settings.GameAddress = "no-such-game-host.invalid";
+    // THEN the failed look-up is logged and reported, and the broadcasts go on
+    ASSERT_TRUE(WaitUntil([&] {
+        Frame(frameTime + ConnectRequestPauseSeconds);
+        return manager->GetGameAddressProblem().has_value();
+    }));
+    EXPECT_EQ(
+        logs.WithPrefix(EConsoleLogType::Warning, "The game address 'no-such-game-host.invalid' does not resolve (")
+            .size(),
+        1u);
+    EXPECT_TRUE(discovery->Receive().has_value());
+
+    // AND an address removed from the settings is no problem any more
+    settings.GameAddress = "";
+    Frame(frameTime + ConnectRequestPauseSeconds);
+    EXPECT_FALSE(manager->GetGameAddressProblem().has_value());
 }

@@ -139,6 +139,9 @@ private:
 class FakeGameServer {
 public:
     FakeGameServer() : acceptor(ioContext, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {}
+    // A server on another loopback address (127.0.0.2, ...), a game on another computer.
+    explicit FakeGameServer(const asio::ip::address& address)
+        : acceptor(ioContext, asio::ip::tcp::endpoint(address, 0)) {}
     // A server whose connections take at most about this many bytes before the game reads them
     // (the receive buffer is set before listening, so accepted connections inherit it).
     explicit FakeGameServer(int receiveBufferSizeInBytes) : acceptor(ioContext) {
@@ -196,6 +199,14 @@ public:
     explicit FakeGameDiscovery(int udpPort)
         : socket(ioContext,
                  asio::ip::udp::endpoint(asio::ip::address_v4::any(), static_cast<unsigned short>(udpPort))) {}
+    // A listener on one address that shares its port with others (the port's other listeners are
+    // made the same way): a broadcast reaches only those on every address, a datagram sent to one
+    // address only the listener on that address.
+    FakeGameDiscovery(const asio::ip::address& address, int udpPort) : socket(ioContext) {
+        socket.open(asio::ip::udp::v4());
+        socket.set_option(asio::socket_base::reuse_address(true));
+        socket.bind(asio::ip::udp::endpoint(address, static_cast<unsigned short>(udpPort)));
+    }
 
     struct Datagram {
         std::string text;
@@ -213,7 +224,7 @@ public:
         return datagram;
     }
 
-    // Sends the text to the app's UDP socket on 127.0.0.1.
+    // Sends the text to the app's UDP socket on 127.0.0.1 (from this listener's address).
     void SendTo(const std::string& text, int appUdpPort) {
         socket.send_to(asio::buffer(text), asio::ip::udp::endpoint(asio::ip::address_v4::loopback(),
                                                                    static_cast<unsigned short>(appUdpPort)));

@@ -69,7 +69,7 @@ TEST_F(SettingsManagerTest, FirstStartCreatesTheFileWithDefaultsAndAFreshClientI
         text.rfind("{\n    \"ClientName\":\"MyCompanionApp\",\n    \"ClientId\":\"" + *settings.ClientId + "\",", 0),
         0u);
     EXPECT_NE(text.find("\n        \"Color\":\"#DC143C\",\n"), std::string::npos);
-    EXPECT_NE(text.find("\n    \"OwnHost\":null\n}"), std::string::npos);
+    EXPECT_NE(text.find("\n    \"OwnHost\":null,\n    \"GameAddress\":null\n}"), std::string::npos);
     EXPECT_EQ(&SettingsManager::GetSettings(), &settings);  // loaded once, one object for the run
 }
 

@@ -42,7 +42,8 @@ TEST(SettingsTest, FirstStartFileHasEveryMemberInOrder) {
               "    \"IsDevModeEnabled\":false,\n"
               "    \"UdpPortOnServer\":34567,\n"
               "    \"UdpPortOnClient\":34568,\n"
-              "    \"OwnHost\":null\n"
+              "    \"OwnHost\":null,\n"
+              "    \"GameAddress\":null\n"
               "}");
 }
 
@@ -63,6 +64,7 @@ TEST(SettingsTest, SaveAndReloadKeepsEveryValue) {
     settings.UdpPortOnServer = 1;
     settings.UdpPortOnClient = 65535;
     settings.OwnHost = "127.0.0.1";
+    settings.GameAddress = "karaoke-pc.local";
 
     std::string json = JsonConverter::ToJson(settings, true);
     EXPECT_NE(json.find(R"("ClientName":"Stage {left}, [2] \"quoted\" K\u00e4se",)"), std::string::npos) << json;
@@ -82,6 +84,7 @@ TEST(SettingsTest, SaveAndReloadKeepsEveryValue) {
     EXPECT_EQ(readBack.UdpPortOnServer, 1);
     EXPECT_EQ(readBack.UdpPortOnClient, 65535);
     EXPECT_EQ(readBack.OwnHost, "127.0.0.1");
+    EXPECT_EQ(readBack.GameAddress, "karaoke-pc.local");
 }
 
 TEST(SettingsTest, ReadingKeepsDefaultsForAbsentMembersAndIgnoresUnknownOnes) {
@@ -90,6 +93,8 @@ TEST(SettingsTest, ReadingKeepsDefaultsForAbsentMembersAndIgnoresUnknownOnes) {
     EXPECT_EQ(settings.ClientName, "MyCompanionApp");
     EXPECT_EQ(settings.ClientId, "");
     EXPECT_EQ(settings.UdpPortOnServer, 34567);
+    // A file from before the game address existed leaves it unset.
+    EXPECT_FALSE(settings.GameAddress.has_value());
     EXPECT_EQ(settings.GetLanguage(), SystemLanguage::French);
     EXPECT_EQ(settings.MicProfile->Name, "Mic");
     EXPECT_EQ(settings.MicProfile->DelayInMillis, 300);
