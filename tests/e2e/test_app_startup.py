@@ -35,7 +35,8 @@ FIRST_START_TEMPLATE = """{
     "IsDevModeEnabled":false,
     "UdpPortOnServer":34567,
     "UdpPortOnClient":34568,
-    "OwnHost":null
+    "OwnHost":null,
+    "GameAddress":null
 }"""
 
 LOG_LINE = re.compile(r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(INF|WRN|ERR|VRB|DBG|FTL)\] ")
