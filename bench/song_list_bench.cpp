@@ -20,7 +20,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/scenes/main/SongLineDelegate.h"
 #include "app/scenes/main/SongListLines.h"
+#include "core/json/JsonConverter.h"
+#include "core/network/SongListResponseReader.h"
+#include "engine/ui/LayoutDocument.h"
 
 using namespace vocarix;
 
@@ -90,6 +94,15 @@ double TimeLabels(QWidget& content, QVBoxLayout& layout, const QStringList& line
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+void BM_ReadSongListResponse(benchmark::State& state) {
+    const std::string body = JsonConverter::ToJson(*Library());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SongListResponseReader::Read(body));
+    }
+    state.counters["body_bytes"] = static_cast<double>(body.size());
+}
+BENCHMARK(BM_ReadSongListResponse)->Unit(benchmark::kMillisecond);
+
 void BM_PrepareSongList(benchmark::State& state) {
     for (auto _ : state) {
         SongListLines lines;
@@ -114,14 +127,23 @@ BENCHMARK(BM_FilterSongList)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // Shows the lines of a search in the list view, with the labels timed alongside for the ratio.
 void BM_ShowLinesInListView(benchmark::State& state) {
     const QStringList lines = PreparedLines().Lines(Searches[static_cast<std::size_t>(state.range(0))]);
-    QListView view;
+    // The song view as the app has it: the style sheets, the element name, the line delegate.
+    QWidget screen;
+    screen.setObjectName("mainScene");
+    screen.setStyleSheet(QString::fromStdString(LayoutDocument::ReadStyleSheets(
+        {VOCARIX_SOURCE_DIR "/resources/styles/theme.qss", VOCARIX_SOURCE_DIR "/resources/styles/main.qss"})));
+    auto* viewElement = new QListView(&screen);
+    QListView& view = *viewElement;
+    view.setObjectName("songListView");
     QStringListModel model;
     view.setModel(&model);
+    view.setItemDelegate(new SongLineDelegate(&view));
     view.setWordWrap(true);
     view.setUniformItemSizes(false);
     view.setLayoutMode(QListView::Batched);
+    screen.resize(360, 640);
     view.resize(360, 640);
-    view.show();
+    screen.show();
 
     QScrollArea scrollArea;
     auto* content = new QWidget();

@@ -35,6 +35,8 @@ packages=(
   fluidsynth fluid-soundfont-gm
   # end-to-end tests of a game that drops packets: a packet filter inside the test's own network namespace
   nftables
+  # the main screen's end-to-end test and screenshots: real input events in a private X server
+  xdotool
   # readable screenshots offscreen
   fonts-dejavu-core
 )

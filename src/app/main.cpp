@@ -15,6 +15,7 @@
 #include "core/util/StringUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineRuntime.h"
+#include "engine/ui/UiProbe.h"
 #include "ui/UiToolkit.h"
 
 namespace {
@@ -86,6 +87,10 @@ int RunWindowed(int argc, char** argv, const std::vector<std::string>& commandLi
     QWidget mainWindow;
     mainWindow.setWindowTitle(QString::fromUtf8(vocarix::AppInfo::DisplayName));
     mainWindow.resize(vocarix::AppInfo::WindowWidth, vocarix::AppInfo::WindowHeight);
+
+    // End-to-end tests and screenshot scripts read the window through this, when they ask for it.
+    const std::unique_ptr<vocarix::UiProbe> uiProbe = vocarix::UiProbe::StartIfRequested(mainWindow);
+
     return RunAndEnd(application, &mainWindow, &vocarix::MainScreen::Create);
 }
 

@@ -19,7 +19,9 @@ SongListHttpServer::~SongListHttpServer() {
 int SongListHttpServer::Start(const std::string& bindAddress, int port) {
     server->Get("/api/rest/songs", [this](const httplib::Request& request, httplib::Response& response) {
         SimEventPrinter::Print("httpRequest", {{"method", request.method}, {"path", request.path}});
-        response.set_content(*std::atomic_load(&songListJson), "application/json");
+        // With a charset the library does not gzip the body, which it does slowly (seconds for a
+        // library of 20,000 songs).
+        response.set_content(*std::atomic_load(&songListJson), "application/json; charset=utf-8");
     });
     server->set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         SimEventPrinter::Print("httpRequest",

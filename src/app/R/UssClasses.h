@@ -1,7 +1,9 @@
 #pragma once
 
 // Style classes (the space-separated dynamic property "class") of the layout documents and of the
-// elements that code creates; styled in resources/styles with [class~="name"] selectors.
+// elements that code creates; styled in resources/styles with [class~="name"] selectors. The app's
+// own beyond the game's: "screen" (the root of a screen's layout), "landscapeLayout" and
+// "compactLayout" (set on the main screen's root for the window's shape).
 
 #include <array>
 #include <string_view>
@@ -17,6 +19,7 @@ inline constexpr std::string_view characterQuickJumpCharacter = "characterQuickJ
 inline constexpr std::string_view characterQuickJumpCharacterButton = "characterQuickJumpCharacterButton";
 inline constexpr std::string_view comboBoxButton = "comboBoxButton";
 inline constexpr std::string_view comboBoxTextField = "comboBoxTextField";
+inline constexpr std::string_view compactLayout = "compactLayout";
 inline constexpr std::string_view contextMenu = "contextMenu";
 inline constexpr std::string_view contextMenuSeparator = "contextMenuSeparator";
 inline constexpr std::string_view controlLabel = "controlLabel";
@@ -46,6 +49,7 @@ inline constexpr std::string_view inputLegendBar = "inputLegendBar";
 inline constexpr std::string_view inputLegendLabel = "inputLegendLabel";
 inline constexpr std::string_view itemPickerButton = "itemPickerButton";
 inline constexpr std::string_view itemPickerItemLabel = "itemPickerItemLabel";
+inline constexpr std::string_view landscapeLayout = "landscapeLayout";
 inline constexpr std::string_view largeFont = "largeFont";
 inline constexpr std::string_view largerFont = "largerFont";
 inline constexpr std::string_view lyricsContainer = "lyricsContainer";
@@ -75,6 +79,7 @@ inline constexpr std::string_view previousNoteLyrics = "previousNoteLyrics";
 inline constexpr std::string_view roundButton = "roundButton";
 inline constexpr std::string_view roundCorners = "roundCorners";
 inline constexpr std::string_view scoreRow = "scoreRow";
+inline constexpr std::string_view screen = "screen";
 inline constexpr std::string_view scrollingNoteStreamSentenceSeparator = "scrollingNoteStreamSentenceSeparator";
 inline constexpr std::string_view searchPropertyContainer = "searchPropertyContainer";
 inline constexpr std::string_view settingsProblemHintIcon = "settingsProblemHintIcon";
@@ -113,7 +118,7 @@ inline constexpr std::string_view wordWrap = "wordWrap";
 inline constexpr std::string_view xxlFont = "xxlFont";
 
 // Every constant of this table, in table order.
-inline constexpr std::array<std::string_view, 103> All = {
+inline constexpr std::array<std::string_view, 106> All = {
     accordionRoot,
     asset,
     bootstrapIcon,
@@ -123,6 +128,7 @@ inline constexpr std::array<std::string_view, 103> All = {
     characterQuickJumpCharacterButton,
     comboBoxButton,
     comboBoxTextField,
+    compactLayout,
     contextMenu,
     contextMenuSeparator,
     controlLabel,
@@ -152,6 +158,7 @@ inline constexpr std::array<std::string_view, 103> All = {
     inputLegendLabel,
     itemPickerButton,
     itemPickerItemLabel,
+    landscapeLayout,
     largeFont,
     largerFont,
     lyricsContainer,
@@ -181,6 +188,7 @@ inline constexpr std::array<std::string_view, 103> All = {
     roundButton,
     roundCorners,
     scoreRow,
+    screen,
     scrollingNoteStreamSentenceSeparator,
     searchPropertyContainer,
     settingsProblemHintIcon,

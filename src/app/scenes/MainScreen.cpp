@@ -1,5 +1,6 @@
 #include "app/scenes/MainScreen.h"
 
+#include "app/AppInfo.h"
 #include "app/audio/AudioOutputSourceComponent.h"
 #include "app/audio/MicPitchTrackerComponent.h"
 #include "app/audio/MicSampleRecorder.h"
@@ -12,12 +13,14 @@
 #include "app/i18n/VocarixTranslationManager.h"
 #include "app/network/ClientSideConnectRequestManager.h"
 #include "app/network/ClientSideMicDataSender.h"
-#include "app/scenes/MicProfileFollower.h"
+#include "app/network/SongListRequestor.h"
+#include "app/scenes/main/MainSceneControl.h"
 #include "app/scenes/SettingsLoadProblemNotice.h"
 #include "app/settings/SettingsManager.h"
 #include "engine/audio/QtMicrophone.h"
 #include "engine/ui/LayoutDocument.h"
 #include "ui/UiToolkit.h"
+#include "ui/fps/ShowFpsControl.h"
 
 namespace vocarix {
 
@@ -55,17 +58,24 @@ std::vector<std::unique_ptr<SceneObject>> MainScreen::Compose(bool withScreen) {
     }
 
     // The microphone: its capture, the recorder with its monitoring output and continuous pitch
-    // tracking, and the hand-over of the settings' mic profile.
+    // tracking.
     SceneObject& recording = add("MicSampleRecorder", "");
     recording.AddComponent<MicrophoneBinder>(std::make_unique<QtMicrophone>());
     recording.AddComponent<AudioOutputSourceComponent>();
     MicSampleRecorder& micSampleRecorder = recording.AddComponent<MicSampleRecorder>();
-    recording.AddComponent<MicPitchTrackerComponent>();
-    recording.AddComponent<MicProfileFollower>(micSampleRecorder);
+    MicPitchTrackerComponent& micPitchTracker = recording.AddComponent<MicPitchTrackerComponent>();
 
     // The game's microphone: the recorder's samples as pitch messages per beat of the game's song.
-    add("ClientSideMicrophoneDataSender", ClientSideMicDataSender::Tag)
-        .AddComponent<ClientSideMicDataSender>(&micSampleRecorder);
+    ClientSideMicDataSender& clientSideMicDataSender =
+        add("ClientSideMicrophoneDataSender", ClientSideMicDataSender::Tag)
+            .AddComponent<ClientSideMicDataSender>(&micSampleRecorder);
+
+    // The screen's controller with the song list it shows, and the frame rate in developer mode.
+    SceneObject& mainScene = add("MainSceneControl", "");
+    SongListRequestor& songListRequestor = mainScene.AddComponent<SongListRequestor>();
+    mainScene.AddComponent<MainSceneControl>(micSampleRecorder, clientSideMicDataSender, songListRequestor,
+                                             micPitchTracker, AppInfo::VersionPropertiesResourcePath);
+    mainScene.AddComponent<ShowFpsControl>();
 
     // Last, so that every duplicate is gone and every kept object adopted before the wiring runs.
     SceneObject& injection = add("SceneInjectionManager", VocarixSceneInjectionManager::Tag);

@@ -70,4 +70,12 @@ void Engine::SetMainWindow(QWidget* window) {
     mainWindow = window;
 }
 
+bool Engine::IsDevelopmentBuild() {
+#ifdef VOCARIX_DEVELOPMENT_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
 }  // namespace vocarix

@@ -26,6 +26,8 @@ public:
     static void SetPlaying(bool playing);
     // Always false: there is no editor in this engine.
     static bool IsEditor() { return false; }
+    // True for builds made for development (every build type but Release and MinSizeRel).
+    static bool IsDevelopmentBuild();
 
     // Asks the frame loop to end the run after the current frame (end-of-run steps follow).
     static void Quit(int exitCode = 0);

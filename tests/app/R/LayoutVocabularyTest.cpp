@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
@@ -76,10 +77,15 @@ QList<QWidget*> ElementsNamed(QWidget& root, const QString& name) {
     return found;
 }
 
+// The main screen's style sheet as the app joins it: the theme, then the screen's own.
 QString ReadStyleSheet() {
-    QFile file(ResourcesDir + "/styles/main.qss");
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    return QString::fromUtf8(file.readAll());
+    QString styleSheet;
+    for (const char* name : {"/styles/theme.qss", "/styles/main.qss"}) {
+        QFile file(ResourcesDir + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        styleSheet += QString::fromUtf8(file.readAll()) + "\n";
+    }
+    return styleSheet;
 }
 
 QStringList LayoutFiles() {
@@ -123,7 +129,7 @@ TEST_F(LayoutVocabularyTest, EveryLayoutFileLoads) {
     }
 }
 
-enum class EKind { Label, Button, TextField, Toggle, ScrollView, Container, ItemPicker };
+enum class EKind { Label, Button, TextField, Toggle, ScrollView, ListView, Container, ItemPicker };
 
 struct ElementRow {
     std::string_view name;
@@ -156,7 +162,8 @@ const std::vector<ElementRow>& CodeElements() {
         // song list
         {N::songSearchTextField, EKind::TextField, &MainUi, N::songViewContainer},
         {N::songSearchHint, EKind::Label, &MainUi, N::songViewContainer},
-        {N::songListView, EKind::ScrollView, &MainUi, N::songViewContainer},
+        // One row per song in a list view, which lays out only the rows on screen.
+        {N::songListView, EKind::ListView, &MainUi, N::songViewContainer},
         // menu
         {N::menuOverlay, EKind::Container, &MainUi, {}},
         {N::showMenuButton, EKind::Button, &MainUi, {}},
@@ -263,11 +270,13 @@ bool IsOfKind(const QWidget& element, EKind kind) {
             return scrollView != nullptr && scrollView->widget() != nullptr &&
                    scrollView->widget()->layout() != nullptr;
         }
+        case EKind::ListView:
+            return qobject_cast<const QListView*>(&element) != nullptr;
         case EKind::Container:
             return true;
         case EKind::ItemPicker:
-            // Filled at run time with the content of ItemPicker.ui: a layout to put it in, nothing else yet.
-            return element.layout() != nullptr && element.findChildren<QWidget*>().isEmpty();
+            // Filled at run time with the content of ItemPicker.ui and its layout: empty in the document.
+            return element.layout() == nullptr && element.findChildren<QWidget*>().isEmpty();
     }
     return false;
 }
@@ -391,9 +400,8 @@ TEST_F(LayoutVocabularyTest, StyleSheetStylesTheClassesCodeSetsAndNamesOnlyExist
         return std::any_of(selectors.begin(), selectors.end(), [&](const QString& s) { return s.contains(selector); });
     };
     namespace C = R::UssClasses;
-    for (std::string_view styleClass :
-         {C::stopRecordingButton, C::songListElement, C::smallFont, C::fpsLabel, C::tooltip, C::expanded, C::error,
-          C::warning, C::fontIcon, C::materialIcon, C::bootstrapIcon}) {
+    for (std::string_view styleClass : {C::stopRecordingButton, C::smallFont, C::fpsLabel, C::tooltip, C::expanded,
+                                        C::error, C::warning, C::materialIcon, C::bootstrapIcon, C::compactLayout}) {
         EXPECT_TRUE(styled(styleClass)) << "no rule for the class " << styleClass;
     }
 

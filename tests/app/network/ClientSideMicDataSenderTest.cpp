@@ -18,7 +18,7 @@
 #include "app/common/DontDestroyOnLoadManager.h"
 #include "app/network/ClientSideConnectRequestManager.h"
 #include "app/network/ConnectedServerHandler.h"
-#include "app/scenes/MicProfileFollower.h"
+#include "app/scenes/main/MainSceneControl.h"
 #include "app/settings/Settings.h"
 #include "core/json/JsonConverter.h"
 #include "core/json/JsonSerializableExtensions.h"
@@ -66,6 +66,7 @@ protected:
         microphone.SetSamplesOnStart(std::vector<float>(16, 0.0f));
     }
     void TearDown() override {
+        profileHandOver.Dispose();
         connection.reset();
         SceneManager::Instance().ResetForTests();
         MainThreadDispatcher::Drain();
@@ -80,8 +81,6 @@ protected:
         auto recording = std::make_unique<SceneObject>("MicSampleRecorder");
         recording->AddComponent<AudioOutputSourceComponent>();
         recorder = &recording->AddComponent<MicSampleRecorder>();
-        MicProfileFollower* follower =
-            withMicProfileFollower ? &recording->AddComponent<MicProfileFollower>(*recorder) : nullptr;
         auto sending = std::make_unique<SceneObject>("ClientSideMicrophoneDataSender", ClientSideMicDataSender::Tag);
         sender = &sending->AddComponent<ClientSideMicDataSender>();
         // The sender and the channel's stamps read the test's clock.
@@ -95,8 +94,13 @@ protected:
         manager->Inject(*injector);
         recorder->Inject(*injector);
         sender->Inject(*injector);
-        if (follower != nullptr) {
-            injector->Inject(*follower);
+        if (withMicProfileFollower) {
+            // As the main screen hands the settings' profile over, once per frame.
+            profileHandOver = ObserveEveryValueChanged(
+                [this] { return std::shared_ptr<const MicProfile>(settings.MicProfile); },
+                [this](const std::shared_ptr<const MicProfile>&) {
+                    MainSceneControl::HandOverMicProfile(settings.MicProfile, *recorder, microphone);
+                });
         } else {
             recorder->SetMicProfile(settings.MicProfile);
         }
@@ -201,6 +205,7 @@ protected:
     ClientSideMicDataSender* sender = nullptr;
     // The main screen's hand-over of the settings' profile to the recorder.
     bool withMicProfileFollower = false;
+    Subscription profileHandOver;
     std::atomic<std::int64_t> now{T};
     double frameTime = 0;
     double phase = 0;

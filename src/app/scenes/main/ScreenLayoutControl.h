@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <string_view>
+
+#include "app/R/UssClasses.h"
+
+class QBoxLayout;
+class QWidget;
+
+namespace vocarix {
+
+class Injector;
+
+// Fits the main screen to the window: on a window wider than high the microphone view puts the
+// recording button beside the name, meter and wave form; a short window gets a smaller recording
+// button; on a wide window the content keeps a readable width in the middle. It marks the root with
+// the style classes "landscapeLayout" and "compactLayout" for the style sheet, whenever the root's
+// size changes.
+class ScreenLayoutControl : public QObject {
+public:
+    static constexpr std::string_view LandscapeLayoutStyleClass = R::UssClasses::landscapeLayout;
+    static constexpr std::string_view CompactLayoutStyleClass = R::UssClasses::compactLayout;
+    // Below this height (logical pixels) a portrait window is compact; a landscape one always is.
+    static constexpr int CompactHeightInPx = 720;
+    static constexpr int MaxContentWidthInPx = 720;
+
+    void Inject(Injector& injector);
+    void OnInjectionFinished();
+
+    // Applies the layout for the root's current size.
+    void Apply();
+    bool IsLandscape() const { return isLandscape; }
+    bool IsCompact() const { return isCompact; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> root;
+    QPointer<QWidget> micViewContainer;
+    QPointer<QWidget> connectionViewPadding;
+    QPointer<QWidget> tabContentContainer;
+    QPointer<QWidget> tabGroup;
+    bool isLandscape = false;
+    bool isCompact = false;
+    int appliedSideMargin = -1;
+};
+
+}  // namespace vocarix
