@@ -80,9 +80,10 @@ class MainScreenSession:
             values = []
             for i in range(count):
                 t = first_time + i / rate
-                vibrato = 1.0 + 0.004 * math.sin(2.0 * math.pi * 5.5 * t)
+                # The frequency swings by 0.4 % five and a half times a second: its phase is the integral.
+                vibrato_rate = 2.0 * math.pi * 5.5
+                phase = 2.0 * math.pi * frequency_in_hz * (t - 0.004 * math.cos(vibrato_rate * t) / vibrato_rate)
                 swell = 0.22 + 0.16 * math.sin(2.0 * math.pi * 0.9 * t)
-                phase = 2.0 * math.pi * frequency_in_hz * vibrato * t
                 values.append(swell * math.sin(phase))
             return values
         self.pulse.sing(source)

@@ -147,8 +147,11 @@ void MainSceneControl::OnInjectionFinished() {
     clientNameBlurFilter = std::make_unique<BlurFilter>([this] { OnClientNameTextFieldSubmit(); });
     clientNameTextField->installEventFilter(clientNameBlurFilter.get());
     // 10. The wave form and its switch.
+    // The wave form belongs to the elements shown only while connected: before the first connection
+    // its setting does not show it (an empty box while the game is being looked for).
     visualizeAudioToggle->setChecked(settings->ShowAudioWaveForm);
-    ElementExtensions::SetVisibleByDisplay(*audioWaveForm, settings->ShowAudioWaveForm);
+    ElementExtensions::SetVisibleByDisplay(*audioWaveForm, settings->ShowAudioWaveForm &&
+                                                               connectionStatusControl->GetView().IsConnected);
     QObject::connect(visualizeAudioToggle, &QCheckBox::toggled, visualizeAudioToggle, [this](bool isChecked) {
         ElementExtensions::SetVisibleByDisplay(*audioWaveForm, isChecked);
         settings->ShowAudioWaveForm = isChecked;

@@ -33,6 +33,7 @@ void ScreenLayoutControl::Inject(Injector& injector) {
     root = injector.GetRootElement();
     micViewContainer = &injector.GetElement<QWidget>(N::micViewContainer);
     connectionViewPadding = injector.TryGetElement<QWidget>("connectionViewPadding");
+    titleContainer = &injector.GetElement<QWidget>(N::titleContainer);
     tabContentContainer = &injector.GetElement<QWidget>(N::tabContentContainer);
     tabGroup = &injector.GetElement<QWidget>(N::tabGroup);
 }
@@ -64,6 +65,7 @@ void ScreenLayoutControl::Apply() {
     const int sideMargin = BaseSideMarginInPx + std::max(0, (root->width() - MaxContentWidthInPx) / 2);
     if (sideMargin != appliedSideMargin) {
         appliedSideMargin = sideMargin;
+        SetSideMargins(titleContainer, sideMargin);
         SetSideMargins(connectionViewPadding, sideMargin);
         SetSideMargins(tabContentContainer, sideMargin);
         SetSideMargins(tabGroup, sideMargin - BaseSideMarginInPx + 12);

@@ -41,6 +41,7 @@ private:
     QPointer<QWidget> root;
     QPointer<QWidget> micViewContainer;
     QPointer<QWidget> connectionViewPadding;
+    QPointer<QWidget> titleContainer;
     QPointer<QWidget> tabContentContainer;
     QPointer<QWidget> tabGroup;
     bool isLandscape = false;
