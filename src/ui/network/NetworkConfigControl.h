@@ -30,7 +30,8 @@ public:
 
     // Shows the getter's text, then passes every change of the text to the setter. The first text
     // is set before the handler exists, so it is not written back.
-    [[nodiscard]] static Subscription BindTextField(QLineEdit& textField, const std::function<std::string()>& valueGetter,
+    [[nodiscard]] static Subscription BindTextField(QLineEdit& textField,
+                                                    const std::function<std::string()>& valueGetter,
                                                     std::function<void(const std::string&)> valueSetter);
 
     // Stores a port text when it is a valid port; marks the field otherwise. Returns whether it stored.

@@ -101,8 +101,8 @@ TEST_F(MainSceneControlTest, TheRecordingButtonStartsAndStopsAndTheScreenStaysOn
 TEST_F(MainSceneControlTest, TheClientNameIsStoredAndReconnectsOnSubmitAndOnLeavingTheField) {
     LoadScreen();
     std::vector<ConnectEvent> events;
-    Subscription subscription =
-        connectRequestManager.ConnectEventStream().Subscribe([&](const ConnectEvent& event) { events.push_back(event); });
+    Subscription subscription = connectRequestManager.ConnectEventStream().Subscribe(
+        [&](const ConnectEvent& event) { events.push_back(event); });
     auto& field = Element<QLineEdit>("clientNameTextField");
     EXPECT_EQ(field.text(), "Mia");
 
@@ -148,7 +148,8 @@ TEST_F(MainSceneControlTest, TheWaveFormIsDrawnFromTheRecordersSamplesOnlyWhileI
     Publish(Connected());
     ASSERT_TRUE(FramesUntil([&] { return control->GetAudioWaveFormVisualization() != nullptr; }));
     DynamicTexture& texture = control->GetAudioWaveFormVisualization()->GetTexture();
-    EXPECT_EQ(QSize(texture.TextureWidth(), texture.TextureHeight()), DynamicTexture::ScreenPixelSize(Element("audioWaveForm")));
+    EXPECT_EQ(QSize(texture.TextureWidth(), texture.TextureHeight()),
+              DynamicTexture::ScreenPixelSize(Element("audioWaveForm")));
 
     recorder->StartRecording();
     std::vector<float> loud(44100);

@@ -46,7 +46,9 @@ public:
     MainScreenTestBinder(Settings& settings, ClientSideConnectRequestManager& manager, IMicrophone& microphone)
         : settings(settings), manager(manager), microphone(microphone) {}
     std::vector<Binding> GetBindings() override {
-        return {Binding::Of(&settings), Binding::As<ISettings>(&settings), Binding::Of(&manager),
+        return {Binding::Of(&settings),
+                Binding::As<ISettings>(&settings),
+                Binding::Of(&manager),
                 Binding::As<IMicrophone>(&microphone),
                 Binding::Of(GetSceneObject().GetComponent<TranslationManager>()),
                 Binding::Of(document)};
@@ -94,8 +96,10 @@ protected:
         SceneObject& common = add("Common");
         common.AddComponent<TranslationManager>();
         auto& binder = common.AddComponent<MainScreenTestBinder>(settings, connectRequestManager, microphone);
-        document = &add("UIDocument").AddComponent<LayoutDocument>(
-            MainScreen::LayoutPath, std::vector<std::string>{UiToolkit::ThemeStyleSheetPath, MainScreen::StyleSheetPath});
+        document = &add("UIDocument")
+                        .AddComponent<LayoutDocument>(
+                            MainScreen::LayoutPath,
+                            std::vector<std::string>{UiToolkit::ThemeStyleSheetPath, MainScreen::StyleSheetPath});
         binder.document = document;
         SceneObject& recording = add("MicSampleRecorder");
         recording.AddComponent<AudioOutputSourceComponent>();

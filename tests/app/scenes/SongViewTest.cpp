@@ -73,8 +73,9 @@ TEST_F(SongViewTest, TheSearchFiltersWhileTypingAndTheHintShowsOnlyForAnEmptyFie
     ASSERT_TRUE(FramesUntil([&] { return Lines().size() == 3; }));
     auto& search = Element<QLineEdit>("songSearchTextField");
     EXPECT_TRUE(Seen("songSearchHint"));
-    EXPECT_EQ(Text("songSearchHint"), TranslationManager::GetTranslation(R::Messages::songSelectScene_searchTextFieldHint,
-                                                                         "properties", "Artist, Title"));
+    EXPECT_EQ(Text("songSearchHint"),
+              TranslationManager::GetTranslation(R::Messages::songSelectScene_searchTextFieldHint, "properties",
+                                                 "Artist, Title"));
 
     QTest::keyClicks(&search, "W");
     EXPECT_FALSE(Seen("songSearchHint"));
@@ -96,9 +97,11 @@ TEST_F(SongViewTest, ErrorsAnUnfinishedScanAndAnEmptyLibraryHaveTheirLines) {
     LoadScreen();
     // Not connected yet: the requestor says so at once.
     Click("showSongViewButton");
-    EXPECT_EQ(Lines(), QStringList{QString::fromStdString(Translation(R::Messages::companionApp_songList_error_notConnected))});
+    EXPECT_EQ(Lines(),
+              QStringList{QString::fromStdString(Translation(R::Messages::companionApp_songList_error_notConnected))});
 
-    Serve(R"({"IsSongScanFinished":false,"SongCount":2,"SongList":[{"Artist":"B","Title":"2"},{"Artist":"A","Title":"1"}]})");
+    Serve(
+        R"({"IsSongScanFinished":false,"SongCount":2,"SongList":[{"Artist":"B","Title":"2"},{"Artist":"A","Title":"1"}]})");
     Publish(Connected());
     Click("showSongViewButton");
     ASSERT_TRUE(LinesAre({"A - 1", "B - 2", "..."}));

@@ -126,9 +126,7 @@ void MainMenuControl::InitMenu(const std::string& versionPropertiesResourcePath,
                                                }));
 
     // 4. and 5. Developer mode.
-    devModePickerControl = std::make_unique<BoolPickerControl>(
-        ItemPicker::Attach(*devModePicker),
-        [](std::string_view key) { return TranslationManager::GetTranslation(key); });
+    devModePickerControl = std::make_unique<BoolPickerControl>(ItemPicker::Attach(*devModePicker));
     devModePickerControl->SelectItem(settings->IsDevModeEnabled);
     subscriptions.Add(devModePickerControl->Selection().Subscribe(
         [this](const bool& isEnabled) { settings->IsDevModeEnabled = isEnabled; }));
@@ -203,9 +201,6 @@ void MainMenuControl::UpdateTranslation() {
     }
     if (languagePickerControl) {
         languagePickerControl->UpdateLabelText();
-    }
-    if (devModePickerControl) {
-        devModePickerControl->UpdateLabelText();
     }
 }
 

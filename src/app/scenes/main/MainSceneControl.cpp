@@ -150,8 +150,8 @@ void MainSceneControl::OnInjectionFinished() {
     // The wave form belongs to the elements shown only while connected: before the first connection
     // its setting does not show it (an empty box while the game is being looked for).
     visualizeAudioToggle->setChecked(settings->ShowAudioWaveForm);
-    ElementExtensions::SetVisibleByDisplay(*audioWaveForm, settings->ShowAudioWaveForm &&
-                                                               connectionStatusControl->GetView().IsConnected);
+    ElementExtensions::SetVisibleByDisplay(
+        *audioWaveForm, settings->ShowAudioWaveForm && connectionStatusControl->GetView().IsConnected);
     QObject::connect(visualizeAudioToggle, &QCheckBox::toggled, visualizeAudioToggle, [this](bool isChecked) {
         ElementExtensions::SetVisibleByDisplay(*audioWaveForm, isChecked);
         settings->ShowAudioWaveForm = isChecked;
