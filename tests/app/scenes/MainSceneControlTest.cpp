@@ -98,7 +98,7 @@ TEST_F(MainSceneControlTest, TheRecordingButtonStartsAndStopsAndTheScreenStaysOn
     EXPECT_FALSE(recorder->IsRecording().Value()) << "Return on the focused button toggles too";
 }
 
-TEST_F(MainSceneControlTest, TheClientNameIsStoredAndReconnectsOnSubmitAndOnLeavingTheField) {
+TEST_F(MainSceneControlTest, TheClientNameIsStoredAndReconnectsOnSubmitAndOnLeavingTheFieldChanged) {
     LoadScreen();
     std::vector<ConnectEvent> events;
     Subscription subscription = connectRequestManager.ConnectEventStream().Subscribe(
@@ -115,12 +115,18 @@ TEST_F(MainSceneControlTest, TheClientNameIsStoredAndReconnectsOnSubmitAndOnLeav
     ASSERT_EQ(events.size(), 1u);
     EXPECT_FALSE(events[0].IsSuccess);
 
-    // Leaving the field without a change reconnects as well; the window losing the focus does not.
+    // Leaving the field unchanged keeps the connection (a new connection takes the focus from the
+    // field, which must not reconnect again); the window losing the focus does nothing either.
+    QFocusEvent leftField(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&field, &leftField);
+    EXPECT_EQ(events.size(), 1u);
+    QTest::keyClicks(&field, "!");
     QFocusEvent windowDeactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(&field, &windowDeactivated);
     EXPECT_EQ(events.size(), 1u);
-    QFocusEvent leftField(QEvent::FocusOut, Qt::TabFocusReason);
+    // Leaving it changed stores the name and reconnects.
     QApplication::sendEvent(&field, &leftField);
+    EXPECT_EQ(settings.ClientName, "Mia & Tom!");
     EXPECT_EQ(events.size(), 2u);
 }
 

@@ -144,7 +144,7 @@ void MainSceneControl::OnInjectionFinished() {
     clientNameTextField->setText(QString::fromStdString(settings->ClientName));
     QObject::connect(clientNameTextField, &QLineEdit::returnPressed, clientNameTextField,
                      [this] { OnClientNameTextFieldSubmit(); });
-    clientNameBlurFilter = std::make_unique<BlurFilter>([this] { OnClientNameTextFieldSubmit(); });
+    clientNameBlurFilter = std::make_unique<BlurFilter>([this] { OnClientNameTextFieldLeft(); });
     clientNameTextField->installEventFilter(clientNameBlurFilter.get());
     // 10. The wave form and its switch.
     // The wave form belongs to the elements shown only while connected: before the first connection
@@ -226,6 +226,14 @@ void MainSceneControl::OnRecordingStateChanged(bool isRecording) {
 void MainSceneControl::OnClientNameTextFieldSubmit() {
     settings->ClientName = clientNameTextField->text().toStdString();
     clientSideConnectRequestManager->CloseConnectionAndReconnect();
+}
+
+void MainSceneControl::OnClientNameTextFieldLeft() {
+    // A new connection moves the focus to the record button, so the field loses it: an unchanged
+    // name must not end that connection again (it would reconnect for ever).
+    if (clientNameTextField->text().toStdString() != settings->ClientName) {
+        OnClientNameTextFieldSubmit();
+    }
 }
 
 void MainSceneControl::OnMicProfileChanged() {

@@ -71,6 +71,8 @@ public:
     void OnRecordingStateChanged(bool isRecording);
     // Stores the field's text as the client name and reconnects, whether the name changed or not.
     void OnClientNameTextFieldSubmit();
+    // Leaving the field submits a changed name.
+    void OnClientNameTextFieldLeft();
     void OnMicProfileChanged();
     void UpdateRecordingDeviceInfo();
     void OnDevModeEnabledChanged(bool isEnabled);
