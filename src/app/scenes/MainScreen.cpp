@@ -15,6 +15,7 @@
 #include "app/network/ClientSideMicDataSender.h"
 #include "app/network/SongListRequestor.h"
 #include "app/scenes/main/MainSceneControl.h"
+#include "app/scenes/MicProfileFollower.h"
 #include "app/scenes/SettingsLoadProblemNotice.h"
 #include "app/settings/SettingsManager.h"
 #include "engine/audio/QtMicrophone.h"
@@ -70,12 +71,17 @@ std::vector<std::unique_ptr<SceneObject>> MainScreen::Compose(bool withScreen) {
         add("ClientSideMicrophoneDataSender", ClientSideMicDataSender::Tag)
             .AddComponent<ClientSideMicDataSender>(&micSampleRecorder);
 
-    // The screen's controller with the song list it shows, and the frame rate in developer mode.
-    SceneObject& mainScene = add("MainSceneControl", "");
-    SongListRequestor& songListRequestor = mainScene.AddComponent<SongListRequestor>();
-    mainScene.AddComponent<MainSceneControl>(micSampleRecorder, clientSideMicDataSender, songListRequestor,
-                                             micPitchTracker, AppInfo::VersionPropertiesResourcePath);
-    mainScene.AddComponent<ShowFpsControl>();
+    if (withScreen) {
+        // The screen's controller with the song list it shows (it hands the settings' mic profile to
+        // the recorder), and the frame rate in developer mode.
+        SceneObject& mainScene = add("MainSceneControl", "");
+        SongListRequestor& songListRequestor = mainScene.AddComponent<SongListRequestor>();
+        mainScene.AddComponent<MainSceneControl>(micSampleRecorder, clientSideMicDataSender, songListRequestor,
+                                                 micPitchTracker, AppInfo::VersionPropertiesResourcePath);
+        mainScene.AddComponent<ShowFpsControl>();
+    } else {
+        recording.AddComponent<MicProfileFollower>(micSampleRecorder);
+    }
 
     // Last, so that every duplicate is gone and every kept object adopted before the wiring runs.
     SceneObject& injection = add("SceneInjectionManager", VocarixSceneInjectionManager::Tag);
