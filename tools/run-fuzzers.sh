@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCARIX_BUILD_APP=OFF \
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DVOCARIX_BUILD_APP=OFF \
   -DVOCARIX_BUILD_TESTS=OFF -DVOCARIX_BUILD_BENCH=OFF -DVOCARIX_BUILD_FUZZ=ON "-DVOCARIX_SANITIZE=address;undefined" \
   "-DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link" >/dev/null
 cmake --build build-fuzz --target fuzzers
