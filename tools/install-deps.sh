@@ -23,8 +23,9 @@ packages=(
   # end-to-end tests and the demo: private PulseAudio server, isolated network, tone generation
   pulseaudio pulseaudio-utils sox iproute2 util-linux python3
   # the desktop installation and its Debian package: icons rendered from SVG, package dependencies
-  # found by dpkg-shlibdeps, the desktop entry and AppStream metainfo validated by the tests
-  librsvg2-bin dpkg-dev desktop-file-utils appstream
+  # found by dpkg-shlibdeps (cpack picks the files to ask it about with `file`), the desktop entry
+  # and AppStream metainfo validated by the tests
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream
   # the icon font of the screen controls (font and codepoint map)
   fonts-material-design-icons-iconfont
   # screenshots of the control gallery in a real X server

@@ -17,7 +17,10 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 
 
 def run(*command, **kwargs):
-    return subprocess.run(command, check=True, capture_output=True, text=True, **kwargs)
+    result = subprocess.run(command, capture_output=True, text=True, **kwargs)
+    if result.returncode != 0:
+        raise AssertionError(f"{' '.join(command)} exited with {result.returncode}:\n{result.stdout}{result.stderr}")
+    return result
 
 
 class DesktopPackageTest(unittest.TestCase):
