@@ -6,7 +6,8 @@ import os
 import sys
 import time
 
-from main_screen_session import MainScreenSession
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e", "lib"))
+from main_screen_session import MainScreenSession  # noqa: E402
 
 
 def by_name(name):

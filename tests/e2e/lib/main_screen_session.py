@@ -5,13 +5,12 @@ share. Everything runs inside an isolated network namespace (tools/in-isolated-n
 import json
 import math
 import os
+import shutil
 import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "lib"))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "melody"))
 
 from ui_probe import UiProbe  # noqa: E402
@@ -102,3 +101,4 @@ class MainScreenSession:
                     part.stop()
                 except Exception:  # noqa: BLE001 - the rest must still stop
                     pass
+        shutil.rmtree(self.folder, ignore_errors=True)
