@@ -38,6 +38,7 @@ inline constexpr std::string_view close = "close";
 inline constexpr std::string_view commit = "commit";
 inline constexpr std::string_view companionApp_button_showMicrophone = "companionApp_button_showMicrophone";
 inline constexpr std::string_view companionApp_button_showSongs = "companionApp_button_showSongs";
+inline constexpr std::string_view companionApp_clientName_error_tooLong = "companionApp_clientName_error_tooLong";
 inline constexpr std::string_view companionApp_connectedTo = "companionApp_connectedTo";
 inline constexpr std::string_view companionApp_connecting = "companionApp_connecting";
 inline constexpr std::string_view companionApp_connectingWithFailedAttempts =
@@ -151,6 +152,19 @@ inline constexpr std::string_view options_downloadSongs_title = "options_downloa
 inline constexpr std::string_view options_fullscreenMode = "options_fullscreenMode";
 inline constexpr std::string_view options_game_button = "options_game_button";
 inline constexpr std::string_view options_game_title = "options_game_title";
+inline constexpr std::string_view options_gameAddress = "options_gameAddress";
+inline constexpr std::string_view options_gameAddress_error_hasPort = "options_gameAddress_error_hasPort";
+inline constexpr std::string_view options_gameAddress_error_invalidCharacter =
+    "options_gameAddress_error_invalidCharacter";
+inline constexpr std::string_view options_gameAddress_error_invalidHostNameLabel =
+    "options_gameAddress_error_invalidHostNameLabel";
+inline constexpr std::string_view options_gameAddress_error_invalidIpv4Address =
+    "options_gameAddress_error_invalidIpv4Address";
+inline constexpr std::string_view options_gameAddress_error_invalidIpv6Address =
+    "options_gameAddress_error_invalidIpv6Address";
+inline constexpr std::string_view options_gameAddress_error_notFound = "options_gameAddress_error_notFound";
+inline constexpr std::string_view options_gameAddress_error_tooLong = "options_gameAddress_error_tooLong";
+inline constexpr std::string_view options_gameAddress_hint = "options_gameAddress_hint";
 inline constexpr std::string_view options_graphics_button = "options_graphics_button";
 inline constexpr std::string_view options_graphics_title = "options_graphics_title";
 inline constexpr std::string_view options_httpServerNotSupported = "options_httpServerNotSupported";
@@ -166,6 +180,8 @@ inline constexpr std::string_view options_noteDisplayMode_scrollingNoteStream =
     "options_noteDisplayMode_scrollingNoteStream";
 inline constexpr std::string_view options_noteDisplayMode_sentenceBySentence =
     "options_noteDisplayMode_sentenceBySentence";
+inline constexpr std::string_view options_ownHost = "options_ownHost";
+inline constexpr std::string_view options_ownHost_hint = "options_ownHost_hint";
 inline constexpr std::string_view options_pitchDetectionAlgorithm = "options_pitchDetectionAlgorithm";
 inline constexpr std::string_view options_playerProfiles_button = "options_playerProfiles_button";
 inline constexpr std::string_view options_playerProfiles_helpDialog_activateProfile =
@@ -186,6 +202,7 @@ inline constexpr std::string_view options_playerProfiles_helpDialog_webcamProfil
 inline constexpr std::string_view options_playerProfiles_helpDialog_webcamProfileImages_title =
     "options_playerProfiles_helpDialog_webcamProfileImages_title";
 inline constexpr std::string_view options_playerProfiles_title = "options_playerProfiles_title";
+inline constexpr std::string_view options_port_error_invalid = "options_port_error_invalid";
 inline constexpr std::string_view options_previewVolume = "options_previewVolume";
 inline constexpr std::string_view options_recording_button = "options_recording_button";
 inline constexpr std::string_view options_recording_helpDialog_amplification =
@@ -268,6 +285,8 @@ inline constexpr std::string_view options_songLibrary_title = "options_songLibra
 inline constexpr std::string_view options_sound_button = "options_sound_button";
 inline constexpr std::string_view options_sound_title = "options_sound_title";
 inline constexpr std::string_view options_targetFps = "options_targetFps";
+inline constexpr std::string_view options_udpPortOnClient = "options_udpPortOnClient";
+inline constexpr std::string_view options_udpPortOnServer = "options_udpPortOnServer";
 inline constexpr std::string_view options_useForSinging = "options_useForSinging";
 inline constexpr std::string_view options_useImageAsCursor = "options_useImageAsCursor";
 inline constexpr std::string_view options_volume = "options_volume";
@@ -379,7 +398,7 @@ inline constexpr std::string_view warning = "warning";
 inline constexpr std::string_view yes = "yes";
 
 // Every constant of this table, in table order.
-inline constexpr std::array<std::string_view, 312> All = {
+inline constexpr std::array<std::string_view, 327> All = {
     aboutScene_title,
     action_addToPlaylist,
     action_doubleTap,
@@ -410,6 +429,7 @@ inline constexpr std::array<std::string_view, 312> All = {
     commit,
     companionApp_button_showMicrophone,
     companionApp_button_showSongs,
+    companionApp_clientName_error_tooLong,
     companionApp_connectedTo,
     companionApp_connecting,
     companionApp_connectingWithFailedAttempts,
@@ -511,6 +531,15 @@ inline constexpr std::array<std::string_view, 312> All = {
     options_fullscreenMode,
     options_game_button,
     options_game_title,
+    options_gameAddress,
+    options_gameAddress_error_hasPort,
+    options_gameAddress_error_invalidCharacter,
+    options_gameAddress_error_invalidHostNameLabel,
+    options_gameAddress_error_invalidIpv4Address,
+    options_gameAddress_error_invalidIpv6Address,
+    options_gameAddress_error_notFound,
+    options_gameAddress_error_tooLong,
+    options_gameAddress_hint,
     options_graphics_button,
     options_graphics_title,
     options_httpServerNotSupported,
@@ -524,6 +553,8 @@ inline constexpr std::array<std::string_view, 312> All = {
     options_noteDisplayMode_none,
     options_noteDisplayMode_scrollingNoteStream,
     options_noteDisplayMode_sentenceBySentence,
+    options_ownHost,
+    options_ownHost_hint,
     options_pitchDetectionAlgorithm,
     options_playerProfiles_button,
     options_playerProfiles_helpDialog_activateProfile,
@@ -536,6 +567,7 @@ inline constexpr std::array<std::string_view, 312> All = {
     options_playerProfiles_helpDialog_webcamProfileImages,
     options_playerProfiles_helpDialog_webcamProfileImages_title,
     options_playerProfiles_title,
+    options_port_error_invalid,
     options_previewVolume,
     options_recording_button,
     options_recording_helpDialog_amplification,
@@ -590,6 +622,8 @@ inline constexpr std::array<std::string_view, 312> All = {
     options_sound_button,
     options_sound_title,
     options_targetFps,
+    options_udpPortOnClient,
+    options_udpPortOnServer,
     options_useForSinging,
     options_useImageAsCursor,
     options_volume,

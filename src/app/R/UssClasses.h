@@ -38,6 +38,7 @@ inline constexpr std::string_view dialogTitleImage = "dialogTitleImage";
 inline constexpr std::string_view ellipsis = "ellipsis";
 inline constexpr std::string_view error = "error";
 inline constexpr std::string_view expanded = "expanded";
+inline constexpr std::string_view fieldProblemText = "fieldProblemText";
 inline constexpr std::string_view focusableNavigatorRoot = "focusableNavigatorRoot";
 inline constexpr std::string_view fontIcon = "fontIcon";
 inline constexpr std::string_view fpsLabel = "fpsLabel";
@@ -118,7 +119,7 @@ inline constexpr std::string_view wordWrap = "wordWrap";
 inline constexpr std::string_view xxlFont = "xxlFont";
 
 // Every constant of this table, in table order.
-inline constexpr std::array<std::string_view, 106> All = {
+inline constexpr std::array<std::string_view, 107> All = {
     accordionRoot,
     asset,
     bootstrapIcon,
@@ -147,6 +148,7 @@ inline constexpr std::array<std::string_view, 106> All = {
     ellipsis,
     error,
     expanded,
+    fieldProblemText,
     focusableNavigatorRoot,
     fontIcon,
     fpsLabel,

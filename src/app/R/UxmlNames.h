@@ -15,6 +15,7 @@ inline constexpr std::string_view audioWaveForm = "audioWaveForm";
 inline constexpr std::string_view background = "background";
 inline constexpr std::string_view buildTimeStampText = "buildTimeStampText";
 inline constexpr std::string_view cancelButton = "cancelButton";
+inline constexpr std::string_view clientNameProblemText = "clientNameProblemText";
 inline constexpr std::string_view clientNameTextField = "clientNameTextField";
 inline constexpr std::string_view closeMenuButton = "closeMenuButton";
 inline constexpr std::string_view commitHashText = "commitHashText";
@@ -43,6 +44,10 @@ inline constexpr std::string_view dialogTitleImageAndTextContainer = "dialogTitl
 inline constexpr std::string_view dialogTitleMaterialIcon = "dialogTitleMaterialIcon";
 inline constexpr std::string_view dummyButton = "dummyButton";
 inline constexpr std::string_view dummyContent = "dummyContent";
+inline constexpr std::string_view gameAddressContainer = "gameAddressContainer";
+inline constexpr std::string_view gameAddressLabel = "gameAddressLabel";
+inline constexpr std::string_view gameAddressProblemText = "gameAddressProblemText";
+inline constexpr std::string_view gameAddressTextField = "gameAddressTextField";
 inline constexpr std::string_view hiddenCloseMenuButton = "hiddenCloseMenuButton";
 inline constexpr std::string_view infoContainer = "infoContainer";
 inline constexpr std::string_view invalidValueIcon = "invalidValueIcon";
@@ -97,9 +102,11 @@ inline constexpr std::string_view toggleRecordingButton = "toggleRecordingButton
 inline constexpr std::string_view toggleRecordingButtonContainer = "toggleRecordingButtonContainer";
 inline constexpr std::string_view udpPortOnClientContainer = "udpPortOnClientContainer";
 inline constexpr std::string_view udpPortOnClientLabel = "udpPortOnClientLabel";
+inline constexpr std::string_view udpPortOnClientProblemText = "udpPortOnClientProblemText";
 inline constexpr std::string_view udpPortOnClientTextField = "udpPortOnClientTextField";
 inline constexpr std::string_view udpPortOnServerContainer = "udpPortOnServerContainer";
 inline constexpr std::string_view udpPortOnServerLabel = "udpPortOnServerLabel";
+inline constexpr std::string_view udpPortOnServerProblemText = "udpPortOnServerProblemText";
 inline constexpr std::string_view udpPortOnServerTextField = "udpPortOnServerTextField";
 inline constexpr std::string_view validationWarningContainer = "validationWarningContainer";
 inline constexpr std::string_view valueTextField = "valueTextField";
@@ -108,7 +115,7 @@ inline constexpr std::string_view visualizeAudioToggle = "visualizeAudioToggle";
 inline constexpr std::string_view visualizeAudioToggleContainer = "visualizeAudioToggleContainer";
 
 // Every constant of this table, in table order.
-inline constexpr std::array<std::string_view, 98> All = {
+inline constexpr std::array<std::string_view, 105> All = {
     accordionItemContent,
     accordionItemRoot,
     accordionItemTitle,
@@ -116,6 +123,7 @@ inline constexpr std::array<std::string_view, 98> All = {
     background,
     buildTimeStampText,
     cancelButton,
+    clientNameProblemText,
     clientNameTextField,
     closeMenuButton,
     commitHashText,
@@ -144,6 +152,10 @@ inline constexpr std::array<std::string_view, 98> All = {
     dialogTitleMaterialIcon,
     dummyButton,
     dummyContent,
+    gameAddressContainer,
+    gameAddressLabel,
+    gameAddressProblemText,
+    gameAddressTextField,
     hiddenCloseMenuButton,
     infoContainer,
     invalidValueIcon,
@@ -198,9 +210,11 @@ inline constexpr std::array<std::string_view, 98> All = {
     toggleRecordingButtonContainer,
     udpPortOnClientContainer,
     udpPortOnClientLabel,
+    udpPortOnClientProblemText,
     udpPortOnClientTextField,
     udpPortOnServerContainer,
     udpPortOnServerLabel,
+    udpPortOnServerProblemText,
     udpPortOnServerTextField,
     validationWarningContainer,
     valueTextField,

@@ -69,6 +69,8 @@ public:
     void SetUdpPortOnClient(int udpPortOnClient) override { UdpPortOnClient = udpPortOnClient; }
     const std::optional<std::string>& GetOwnHost() const override { return OwnHost; }
     void SetOwnHost(std::optional<std::string> ownHost) override { OwnHost = std::move(ownHost); }
+    const std::optional<std::string>& GetGameAddress() const override { return GameAddress; }
+    void SetGameAddress(std::optional<std::string> gameAddress) override { GameAddress = std::move(gameAddress); }
 
     static constexpr std::string_view JsonTypeName = "Settings";
     template <class Self, class Visitor>

@@ -25,6 +25,9 @@ public:
     // Unset or empty: any local address.
     virtual const std::optional<std::string>& GetOwnHost() const = 0;
     virtual void SetOwnHost(std::optional<std::string> ownHost) = 0;
+    // The game's computer by host name or IP address; unset or empty: found by broadcast alone.
+    virtual const std::optional<std::string>& GetGameAddress() const = 0;
+    virtual void SetGameAddress(std::optional<std::string> gameAddress) = 0;
 
 protected:
     ISettings() = default;

@@ -10,7 +10,9 @@
 #include "engine/input/InputActions.h"
 #include "app/R/Messages.h"
 #include "app/R/UxmlNames.h"
+#include "app/network/ClientSideConnectRequestManager.h"
 #include "app/settings/Settings.h"
+#include "core/network/GameAddressUtils.h"
 #include "core/logging/Console.h"
 #include "core/util/PropertiesFileParser.h"
 #include "engine/audio/IMicrophone.h"
@@ -89,6 +91,7 @@ void MainMenuControl::Inject(Injector& newInjector) {
     settings = &newInjector.Get<Settings>();
     translationManager = &newInjector.Get<TranslationManager>();
     microphone = &newInjector.Get<IMicrophone>();
+    clientSideConnectRequestManager = &newInjector.Get<ClientSideConnectRequestManager>();
     menuOverlay = &newInjector.GetElement<QWidget>(N::menuOverlay);
     showMenuButton = &newInjector.GetElement<QAbstractButton>(N::showMenuButton);
     closeMenuButton = &newInjector.GetElement<QAbstractButton>(N::closeMenuButton);
@@ -135,6 +138,17 @@ void MainMenuControl::InitMenu(const std::string& versionPropertiesResourcePath,
 
     // 6. The network settings panel, created and wired in one step.
     networkConfigControl = injector->CreateAndInject<NetworkConfigControl>();
+    // A game address that does not resolve is said in the panel, not only in the log.
+    subscriptions.Add(ObserveEveryValueChanged(
+        [this] {
+            return clientSideConnectRequestManager->GetGameAddressProblem().has_value()
+                       ? GameAddressUtils::Normalize(settings->GameAddress)
+                       : std::string();
+        },
+        [this](const std::string& unreachableGameAddress) {
+            networkConfigControl->SetUnreachableGameAddress(
+                unreachableGameAddress.empty() ? std::nullopt : std::optional<std::string>(unreachableGameAddress));
+        }));
 
     UpdateVersionInfoText(versionPropertiesResourcePath);
 
@@ -201,6 +215,9 @@ void MainMenuControl::UpdateTranslation() {
     }
     if (languagePickerControl) {
         languagePickerControl->UpdateLabelText();
+    }
+    if (networkConfigControl) {
+        networkConfigControl->UpdateTranslation();
     }
 }
 

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace vocarix {
 
+class ClientSideConnectRequestManager;
 class IMicrophone;
 class Injector;
 class NetworkConfigControl;
@@ -59,6 +60,7 @@ private:
     Settings* settings = nullptr;
     TranslationManager* translationManager = nullptr;
     IMicrophone* microphone = nullptr;
+    ClientSideConnectRequestManager* clientSideConnectRequestManager = nullptr;
     Injector* injector = nullptr;
     QPointer<QWidget> menuOverlay;
     QPointer<QAbstractButton> showMenuButton;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/R/Messages.h"
+#include "app/R/UssClasses.h"
 #include "app/R/UxmlNames.h"
 #include "app/audio/MicPitchTrackerComponent.h"
 #include "app/audio/MicSampleRecorder.h"
@@ -23,6 +24,7 @@
 #include "app/scenes/main/SongListControl.h"
 #include "app/settings/Settings.h"
 #include "core/logging/Console.h"
+#include "core/network/ConnectRequestUtils.h"
 #include "core/util/FrameClock.h"
 #include "engine/audio/IMicrophone.h"
 #include "engine/core/MainThreadDispatcher.h"
@@ -105,6 +107,7 @@ void MainSceneControl::Inject(Injector& newInjector) {
     recordingDeviceColorIndicator = &newInjector.GetElement<QWidget>(N::recordingDeviceColorIndicator);
     connectionInfoText = &newInjector.GetElement<QLabel>(N::connectionInfoText);
     clientNameTextField = &newInjector.GetElement<QLineEdit>(N::clientNameTextField);
+    clientNameProblemText = &newInjector.GetElement<QLabel>(N::clientNameProblemText);
     visualizeAudioLabel = &newInjector.GetElement<QLabel>(N::visualizeAudioLabel);
     visualizeAudioToggle = &newInjector.GetElement<QCheckBox>(N::visualizeAudioToggle);
     audioWaveForm = &newInjector.GetElement<QWidget>(N::audioWaveForm);
@@ -146,6 +149,8 @@ void MainSceneControl::OnInjectionFinished() {
                      [this] { OnClientNameTextFieldSubmit(); });
     clientNameBlurFilter = std::make_unique<BlurFilter>([this] { OnClientNameTextFieldLeft(); });
     clientNameTextField->installEventFilter(clientNameBlurFilter.get());
+    // A name from the settings file that no request can carry is said at once.
+    ShowClientNameProblem(!ConnectRequestUtils::ClientNameFitsInConnectRequest(settings->ClientName));
     // 10. The wave form and its switch.
     // The wave form belongs to the elements shown only while connected: before the first connection
     // its setting does not show it (an empty box while the game is being looked for).
@@ -191,6 +196,7 @@ void MainSceneControl::UpdateTranslation() {
     visualizeAudioLabel->setText(Translated(R::Messages::companionApp_visualizeMicInput));
     showMicViewButton->setText(Translated(R::Messages::companionApp_button_showMicrophone));
     showSongViewButton->setText(Translated(R::Messages::companionApp_button_showSongs));
+    ShowClientNameProblem(isClientNameRefused);
     mainMenuControl->UpdateTranslation();
     songListControl->UpdateTranslation();
 }
@@ -224,8 +230,23 @@ void MainSceneControl::OnRecordingStateChanged(bool isRecording) {
 }
 
 void MainSceneControl::OnClientNameTextFieldSubmit() {
-    settings->ClientName = clientNameTextField->text().toStdString();
+    const std::string clientName = clientNameTextField->text().toStdString();
+    // A name the connect request cannot carry would leave the app looking for the game for ever.
+    if (!ConnectRequestUtils::ClientNameFitsInConnectRequest(clientName)) {
+        ShowClientNameProblem(true);
+        return;
+    }
+    ShowClientNameProblem(false);
+    settings->ClientName = clientName;
     clientSideConnectRequestManager->CloseConnectionAndReconnect();
+}
+
+void MainSceneControl::ShowClientNameProblem(bool isRefused) {
+    isClientNameRefused = isRefused;
+    clientNameProblemText->setText(isRefused ? Translated(R::Messages::companionApp_clientName_error_tooLong)
+                                             : QString());
+    ElementExtensions::SetVisibleByDisplay(*clientNameProblemText, isRefused);
+    StyleClasses::Set(*clientNameTextField, R::UssClasses::error, isRefused);
 }
 
 void MainSceneControl::OnClientNameTextFieldLeft() {

@@ -69,7 +69,9 @@ public:
     void UpdateConnectionStatus(const ConnectEvent& connectEvent);
     void ToggleRecording();
     void OnRecordingStateChanged(bool isRecording);
-    // Stores the field's text as the client name and reconnects, whether the name changed or not.
+    // Stores the field's text as the client name and reconnects, whether the name changed or not. A
+    // name too long for a connect request is refused: not stored, the field marked and the reason
+    // shown under it.
     void OnClientNameTextFieldSubmit();
     // Leaving the field submits a changed name.
     void OnClientNameTextFieldLeft();
@@ -101,6 +103,7 @@ public:
 
 private:
     void OnAudioWaveFormGeometryChanged();
+    void ShowClientNameProblem(bool isRefused);
 
     MicSampleRecorder& micSampleRecorder;
     ClientSideMicDataSender& clientSideMicDataSender;
@@ -121,6 +124,8 @@ private:
     QPointer<QWidget> recordingDeviceColorIndicator;
     QPointer<QLabel> connectionInfoText;
     QPointer<QLineEdit> clientNameTextField;
+    QPointer<QLabel> clientNameProblemText;
+    bool isClientNameRefused = false;
     QPointer<QLabel> visualizeAudioLabel;
     QPointer<QCheckBox> visualizeAudioToggle;
     QPointer<QWidget> audioWaveForm;
