@@ -463,8 +463,8 @@ TEST(NameTablesTest, TablesHoldEachNameOnceAndKeepReservedWordsAsText) {
     ExpectUnique(R::UssClassGroups::All, "UssClassGroups");
     ExpectUnique(R::Messages::All, "Messages");
     ExpectUnique(R::InputActions::All, "InputActions");
-    EXPECT_EQ(R::Messages::All.size(), 312u);
-    EXPECT_EQ(R::UxmlNames::All.size(), 98u);
+    EXPECT_EQ(R::Messages::All.size(), 327u);
+    EXPECT_EQ(R::UxmlNames::All.size(), 105u);
     EXPECT_EQ(R::Messages::continue_, "continue");
     EXPECT_EQ(R::Messages::new_, "new");
     EXPECT_EQ(R::InputActions::vocarix_back, "vocarix/back");
