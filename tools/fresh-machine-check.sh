@@ -54,6 +54,12 @@ if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
   echo "fresh-machine-check: note: uncommitted changes are not part of the check (commit $commit)"
 fi
 
+# mmdebstrap leaves /etc/hosts out; every installed Debian system has one (the installer writes it),
+# and without it "localhost" does not resolve. Write the installer's lines.
+write_hosts_file() {
+  [[ -e $1/etc/hosts ]] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$1/etc/hosts"
+}
+
 begin "install mmdebstrap"
 if ! command -v mmdebstrap >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
@@ -69,6 +75,7 @@ fi
 mirror=()
 [[ -n ${VOCARIX_FRESH_MIRROR:-} ]] && mirror=("$VOCARIX_FRESH_MIRROR")
 mmdebstrap --variant=minbase --include=git,ca-certificates bookworm "$root" "${mirror[@]}" || fail
+write_hosts_file "$root"
 
 begin "clone commit $commit into the root"
 git clone -q --no-local "$repo" "$root/root/vocarix" || fail
@@ -123,6 +130,7 @@ in_root bash -c 'cd /root/vocarix && rm -rf /root/deb && cpack -G DEB -B /root/d
 deb=$(ls "$root"/root/deb/vocarix-companion_*.deb) || fail
 package_root=$root-package
 mmdebstrap --variant=minbase bookworm "$package_root" "${mirror[@]}" || fail
+write_hosts_file "$package_root"
 cp "$deb" "$package_root/tmp/"
 in_given_root "$package_root" bash -c '
   set -e
