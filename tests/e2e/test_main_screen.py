@@ -8,7 +8,6 @@ import os
 import re
 import shutil
 import tempfile
-import time
 import unittest
 
 from main_screen_session import MainScreenSession
@@ -77,12 +76,18 @@ class MainScreenTest(unittest.TestCase):
                 if received_of_type("BeatPitchEvents")(event)]
 
     def choose(self, picker, wanted):
-        """Steps the picker with its next button until its label shows the wanted item."""
-        for _ in range(10):
-            if text_of(self.session.probe.elements()[0], picker + "/itemLabel") == wanted:
-                return
+        """Steps the picker with its next button, one shown step at a time, until its label shows
+        the wanted item."""
+        label = picker + "/itemLabel"
+        shown = text_of(self.session.probe.elements()[0], label)
+        offered = [shown]
+        while shown != wanted:
+            self.assertLess(len(offered), 10, picker + " never offered " + wanted + ": " + repr(offered))
             self.session.input.click(picker + "/nextItemButton")
-        self.fail(picker + " never offered " + wanted)
+            before = shown
+            shown = text_of(self.wait(lambda seen: text_of(seen, label) != before, "the next item of " + picker),
+                            label)
+            offered.append(shown)
 
     def test_refused_then_connected_with_recording_on_and_off(self):
         session = self.start(sim_args=["--error-message", REFUSAL])
@@ -92,25 +97,27 @@ class MainScreenTest(unittest.TestCase):
         # the window must agree with that rule, whatever the machine's pace.
         looks = []
 
+        def failed_attempts(seen):
+            found = re.search(r"attempt (\d+)", text_of(seen, "connectionStatusText"))
+            return int(found.group(1)) if found else None
+
         def refused_for_long_enough(seen):
             looks.append(seen)
-            return "attempt 5" in text_of(seen, "connectionStatusText")
+            return (failed_attempts(seen) or 0) >= 5
         self.wait(refused_for_long_enough, "five failed attempts")
-        counted = 0
+        counts = []
         for seen in looks:
-            found = re.search(r"attempt (\d+)", text_of(seen, "connectionStatusText"))
-            if found is None:
+            count = failed_attempts(seen)
+            if count is None:
                 continue
-            counted += 1
-            count = int(found.group(1))
+            counts.append(count)
             self.assertEqual(bool(on_screen("connectionThroubleshootingText")(seen)), count >= 4,
                              "hint at attempt %d" % count)
+            self.assertTrue(on_screen("serverErrorResponseText")(seen), "refusal at attempt %d" % count)
+            self.assertIn(REFUSAL, text_of(seen, "serverErrorResponseText"))
             self.assertFalse(on_screen("toggleRecordingButton")(seen))
-        self.assertGreater(counted, 0)
-        refused = looks[-1]
-        self.assertTrue(on_screen("serverErrorResponseText")(refused))
-        self.assertIn(REFUSAL, text_of(refused, "serverErrorResponseText"))
-        self.assertIn("Can't find the game?", text_of(refused, "connectionThroubleshootingText"))
+        self.assertLessEqual(min(counts), 3, "the window was first seen at attempt %d" % min(counts))
+        self.assertIn("Can't find the game?", text_of(looks[-1], "connectionThroubleshootingText"))
 
         # WHEN the game accepts, THEN the window shows the game's address and the recording button,
         # and neither the hint nor the refusal stays behind.
@@ -132,17 +139,19 @@ class MainScreenTest(unittest.TestCase):
         self.wait(lambda seen: "stopRecordingButton" in classes_of(seen, "toggleRecordingButton"), "recording")
         self.wait_for_sim("received", received_of_type("BeatPitchEvents"), since=mark, what="a pitch message")
 
-        # WHEN it is pressed again, THEN the recording state ends and, after a short grace for the
-        # messages of the last frame, the game hears no more pitches over two still-alive rounds.
+        # WHEN it is pressed again, THEN the recording state ends and the game hears no more pitches.
+        # The channel is one ordered stream: after a grace of one still-alive round for what was
+        # under way, nothing but still-alive checks may follow for the next round and beyond.
         session.input.click("toggleRecordingButton")
         self.wait(lambda seen: "stopRecordingButton" not in classes_of(seen, "toggleRecordingButton"),
                   "the end of recording")
-        time.sleep(0.5)
-        quiet_from = session.sim.mark()
-        still_alive = session.sim.wait_for_count("received", 2, received_of_type("StillAliveCheck"),
-                                                 timeout=DEADLINE, since=quiet_from)
-        self.assertIsNotNone(still_alive, "the channel went quiet")
-        self.assertEqual(self.pitch_messages(since=quiet_from), [])
+        stopped = session.sim.mark()
+        self.assertIsNotNone(session.sim.wait_for_count("received", 2, received_of_type("StillAliveCheck"),
+                                                        timeout=DEADLINE, since=stopped), "the channel went quiet")
+        after_stop = session.sim.events("received", since=stopped)
+        first_check = next(i for i, event in enumerate(after_stop) if received_of_type("StillAliveCheck")(event))
+        self.assertEqual([event["text"] for event in after_stop[first_check:]
+                          if not received_of_type("StillAliveCheck")(event)], [])
 
     def test_song_view_asks_the_game_and_lists_the_songs_sorted_and_searched(self):
         folder = tempfile.mkdtemp(prefix="vocarix-e2e-songs-")

@@ -32,8 +32,20 @@ class PrivateXServer:
                 "QT_AUTO_SCREEN_SCALE_FACTOR": "0", "QT_ENABLE_HIGHDPI_SCALING": "1"}
 
     def xdotool(self, *args):
-        subprocess.run(["xdotool", *[str(arg) for arg in args]], check=True, env=dict(os.environ, DISPLAY=self.display),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        """Runs xdotool on this display; returns what it printed."""
+        return subprocess.run(["xdotool", *[str(arg) for arg in args]], check=True,
+                              env=dict(os.environ, DISPLAY=self.display), stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE).stdout.decode("utf-8", "replace")
+
+    def pointer(self):
+        """Where the pointer is, in screen pixels."""
+        shown = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
+        return int(shown["X"]), int(shown["Y"])
+
+    def move_pointer(self, x, y):
+        # "mousemove --sync" waits for a motion event, which never comes when the pointer is there already.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
 
     def stop(self):
         if self.process.poll() is None:
@@ -66,8 +78,7 @@ class RealInput:
                 int(round((window["y"] + top + height / 2) * ratio)))
 
     def click(self, name, settle=0.3):
-        x, y = self._centre(name)
-        self.x.xdotool("mousemove", "--sync", x, y)
+        self.x.move_pointer(*self._centre(name))
         self.x.xdotool("click", "1")
         time.sleep(settle)
 
