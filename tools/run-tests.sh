@@ -36,9 +36,11 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   tools/in-isolated-net.sh ctest --test-dir build-asan -L unit --output-on-failure --timeout 600 -j"$jobs"
 
 stage "end-to-end tests against the app built with AddressSanitizer and UndefinedBehaviorSanitizer"
-# A sanitizer report aborts the app, which fails the test that started it.
+# A sanitizer report aborts the app, which fails the test that started it. The package test checks
+# what the normal build installs and packages (the sanitizer build makes no icons and is never shipped).
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  tools/in-isolated-net.sh ctest --test-dir build-asan -L e2e --output-on-failure --timeout 600
+  tools/in-isolated-net.sh ctest --test-dir build-asan -L e2e -E '^e2e[.]test_desktop_package$' \
+  --output-on-failure --timeout 600
 
 stage "threaded unit tests under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$sanitizer_flags" \
