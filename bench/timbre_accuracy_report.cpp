@@ -11,7 +11,8 @@
 // apart from the inner ones. Misses are octave low or high (the right pitch class in another
 // octave), other, or no pitch. "held off" counts the notes of four beats or more that were reported
 // an octave or more off on more than one of their beats; "in a row" those of them that were so on
-// two consecutive beats or more.
+// two consecutive beats or more. A last table splits DYWA's and YIN-FFT's held-off notes by patch
+// into those off low on every such beat, high on every one, and both ways.
 //
 // Usage: timbre_accuracy_report [--corpus DIR] [--soundfont FILE] [--jobs N] [--remake]
 //                               [--only TEXT] [--summary] [--beats]
@@ -170,6 +171,8 @@ struct Tally {
     int sustainedNotes = 0;
     int notesHeldOff = 0;        // sustained notes an octave or more off on more than one beat
     int notesHeldOffInARow = 0;  // of them: an octave or more off on two consecutive beats or more
+    int notesHeldOffLow = 0;     // of them: every beat off was low
+    int notesHeldOffHigh = 0;    // of them: every beat off was high (the others were off both ways)
 
     void Add(const Tally& other_) {
         beats += other_.beats;
@@ -185,6 +188,8 @@ struct Tally {
         sustainedNotes += other_.sustainedNotes;
         notesHeldOff += other_.notesHeldOff;
         notesHeldOffInARow += other_.notesHeldOffInARow;
+        notesHeldOffLow += other_.notesHeldOffLow;
+        notesHeldOffHigh += other_.notesHeldOffHigh;
     }
 };
 
@@ -226,6 +231,7 @@ FileReport AnalyseFile(const CorpusFile& file) {
     for (int detector = 0; detector < DetectorCount; ++detector) {
         Tally& tally = report.tallies[static_cast<std::size_t>(detector)];
         std::map<int, int> beatsOffByNote;
+        std::map<int, int> beatsOffHighByNote;
         // The longest run of consecutive beats off per note, and the run that ends at the last beat.
         std::map<int, int> longestRunOffByNote;
         std::map<int, int> runOffByNote;
@@ -250,6 +256,7 @@ FileReport AnalyseFile(const CorpusFile& file) {
             }
             if (result >= 0 && std::abs(result - expected) >= 12) {
                 ++beatsOffByNote[beat.truth.noteIndex];
+                beatsOffHighByNote[beat.truth.noteIndex] += result > expected ? 1 : 0;
                 int& run = runOffByNote[beat.truth.noteIndex];
                 ++run;
                 longestRunOffByNote[beat.truth.noteIndex] = std::max(longestRunOffByNote[beat.truth.noteIndex], run);
@@ -262,6 +269,10 @@ FileReport AnalyseFile(const CorpusFile& file) {
                 ++tally.sustainedNotes;
                 tally.notesHeldOff += beatsOffByNote[static_cast<int>(i)] > 1 ? 1 : 0;
                 tally.notesHeldOffInARow += longestRunOffByNote[static_cast<int>(i)] > 1 ? 1 : 0;
+                const int off = beatsOffByNote[static_cast<int>(i)];
+                const int high = beatsOffHighByNote[static_cast<int>(i)];
+                tally.notesHeldOffLow += off > 1 && high == 0 ? 1 : 0;
+                tally.notesHeldOffHigh += off > 1 && high == off ? 1 : 0;
             }
         }
     }
@@ -464,6 +475,19 @@ int main(int argc, char** argv) {
         printGroup("All " + variant + " files", tallies);
     }
     printGroup("Whole corpus", total);
+    std::printf("\n== Held-off notes by direction (an octave or more low on every beat off, high, both ways)\n\n");
+    std::printf("%-14s %-14s %9s %6s %6s %6s\n", "patch", "detector", "held off", "low", "high", "both");
+    auto printDirections = [](const std::string& group, const std::array<Tally, DetectorCount>& tallies) {
+        for (const int d : {0, YinFft}) {
+            const Tally& t = tallies[static_cast<std::size_t>(d)];
+            std::printf("%-14s %-14s %9d %6d %6d %6d\n", group.c_str(), DetectorNames[d], t.notesHeldOff,
+                        t.notesHeldOffLow, t.notesHeldOffHigh, t.notesHeldOff - t.notesHeldOffLow - t.notesHeldOffHigh);
+        }
+    };
+    for (const auto& [patch, tallies] : byPatch) {
+        printDirections(patch, tallies);
+    }
+    printDirections("all", total);
     std::printf("\nFiles where DYWA is at least as accurate as YIN-FFT: %d of %d\n", filesAtLeastYinFft, filesCounted);
     std::printf("Files where DYWA holds no note off: %d of %d\n", filesNoneHeldOff, filesCounted);
     std::printf("Files where DYWA is at least as accurate as YIN-FFT with no note held off: %d of %d\n", filesOk,
