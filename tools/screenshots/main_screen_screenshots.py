@@ -22,6 +22,19 @@ def text_contains(name, part):
     return lambda seen: part in (seen.get(name, {}).get("text") or "")
 
 
+def scroll_into_view(session, name, scroll_view="menuOverlayScrollView"):
+    """Turns the mouse wheel over the scroll view until the element shows (and once more, to show it whole)."""
+    for _ in range(20):
+        shown = session.probe.elements()[0].get(name, {}).get("onScreen")
+        x, y = session.input._centre(scroll_view)
+        session.x.xdotool("mousemove", "--sync", x, y)
+        session.x.xdotool("click", "5")
+        time.sleep(0.2)
+        if shown:
+            return
+    raise AssertionError(name + " does not scroll into view")
+
+
 def rows(seen):
     return seen.get("songListView", {}).get("rows", [])
 
@@ -103,6 +116,34 @@ def connection_and_views(shooter):
         session.stop()
 
 
+def network_panel(shooter):
+    """The network panel with the game address: a malformed address, and a name that does not resolve
+    (the isolated network has no name server)."""
+    # A game that does not answer: names are looked up only while the app searches.
+    session = MainScreenSession(window_size=(360, 640), sim_args=["--silent"])
+    try:
+        session.input.click("showMenuButton")
+        session.wait(on_screen("closeMenuButton"), "the menu")
+        scroll_into_view(session, "gameAddressTextField")
+        session.input.click("gameAddressTextField")
+        session.input.type_text("192.168.1.300")
+        session.input.key("Return")
+        session.wait(on_screen("gameAddressProblemText"), "the problem of the address")
+        scroll_into_view(session, "ownHostTextField")
+        shooter.shot(session, "18-game-address-malformed")
+        scroll_into_view(session, "gameAddressTextField")
+        session.input.click("gameAddressTextField")
+        session.input.key("ctrl+a", "BackSpace")
+        session.input.type_text("karaoke-pc.invalid")
+        session.input.key("Return")
+        session.wait(text_contains("gameAddressProblemText", "karaoke-pc.invalid"), "the name that is not found",
+                     timeout=30)
+        scroll_into_view(session, "ownHostTextField")
+        shooter.shot(session, "19-game-address-not-found")
+    finally:
+        session.stop()
+
+
 def song_view_states(shooter):
     """The song view while the game still scans its songs, and with a game that has none."""
     for name, sim_args in (("16-songs-scan-running", ["--scan-unfinished"]), ("17-no-songs", ["--generated-songs", "0"])):
@@ -150,9 +191,10 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "build/main-screen-screenshots"
     os.makedirs(folder, exist_ok=True)
     shooter = Shooter(folder)
-    connection_and_views(shooter)
-    song_view_states(shooter)
-    sizes(shooter)
+    # Further arguments pick parts by name (for instance "network_panel sizes"); none: all of them.
+    parts = {part.__name__: part for part in (connection_and_views, network_panel, song_view_states, sizes)}
+    for name in sys.argv[2:] or list(parts):
+        parts[name](shooter)
 
 
 if __name__ == "__main__":
