@@ -32,15 +32,19 @@ QStringList LinesOf(std::shared_ptr<const LoadedSongsDto> dto, const QString& se
 
 }  // namespace
 
-TEST(SongListLinesTest, SortsByArtistLinguisticallyNotByCharacterCode) {
+TEST(SongListLinesTest, SortsByArtistThenTitleLinguisticallyNotByCharacterCode) {
     const QStringList lines = LinesOf(Songs({{"Zed", "Last"},
                                              {"abba", "First"},
                                              {"Émile", "Accent"},
                                              {"", "No artist"},
                                              {"eagle", "Lower"},
                                              {"Emil", "Plain"},
-                                             {"Ärzte", "Umlaut"}}));
-    EXPECT_EQ(lines, (QStringList{" - No artist", "abba - First", "Ärzte - Umlaut", "eagle - Lower", "Emil - Plain",
+                                             {"Ärzte", "Umlaut"},
+                                             {"abba", "Waterloo"},
+                                             {"abba", "Dancing Queen"},
+                                             {"abba", "chiquitita"}}));
+    EXPECT_EQ(lines, (QStringList{" - No artist", "abba - chiquitita", "abba - Dancing Queen", "abba - First",
+                                  "abba - Waterloo", "Ärzte - Umlaut", "eagle - Lower", "Emil - Plain",
                                   "Émile - Accent", "Zed - Last"}));
     EXPECT_LT(SongListLines::CompareArtists("abba", "Zed"), 0);
 }

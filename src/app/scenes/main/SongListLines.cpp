@@ -38,15 +38,20 @@ void SongListLines::SetLoadedSongsDto(std::shared_ptr<const LoadedSongsDto> newL
     }
     const std::vector<SongDto>& songList = loadedSongsDto->SongList;
     const QCollator collator = ArtistCollator();
-    std::vector<QCollatorSortKey> sortKeys;
-    sortKeys.reserve(songList.size());
+    std::vector<QCollatorSortKey> artistKeys;
+    std::vector<QCollatorSortKey> titleKeys;
+    artistKeys.reserve(songList.size());
+    titleKeys.reserve(songList.size());
     for (const SongDto& song : songList) {
-        sortKeys.push_back(collator.sortKey(QString::fromStdString(song.Artist)));
+        artistKeys.push_back(collator.sortKey(QString::fromStdString(song.Artist)));
+        titleKeys.push_back(collator.sortKey(QString::fromStdString(song.Title)));
     }
     std::vector<std::size_t> order(songList.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return sortKeys[a].compare(sortKeys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int byArtist = artistKeys[a].compare(artistKeys[b]);
+        return byArtist != 0 ? byArtist < 0 : titleKeys[a].compare(titleKeys[b]) < 0;
+    });
     songs.reserve(songList.size());
     for (std::size_t index : order) {
         const SongDto& song = songList[index];

@@ -10,9 +10,10 @@
 namespace vocarix {
 
 // The lines of the song view for the game's song list and a search text: one line per matching
-// song ("Artist - Title"), sorted by artist in a linguistic order, then "..." while the game still
-// scans its songs; "No songs found" when the game sent no songs at all. The order and the lower-case
-// texts the search needs are prepared once per song list, so every keystroke only filters.
+// song ("Artist - Title"), sorted by artist and within one artist by title, both in a linguistic
+// order, then "..." while the game still scans its songs; "No songs found" when the game sent no
+// songs at all. The order and the lower-case texts the search needs are prepared once per song
+// list, so every keystroke only filters.
 class SongListLines {
 public:
     static constexpr const char* LoadingSongListText = "Loading song list...";
