@@ -38,9 +38,11 @@ TEST_F(MainSceneControlTest, TheConnectionPartShowsEveryRowOfTheConnectionTable)
                   TranslationManager::GetTranslation(R::Messages::companionApp_connectingWithFailedAttempts, "count",
                                                      std::to_string(count)));
         EXPECT_FALSE(Seen("connectionThroubleshootingText")) << count;
+        EXPECT_TRUE(Seen("connectingPlaceholder")) << count;
     }
     Publish(Failed(4));
     EXPECT_TRUE(Seen("connectionThroubleshootingText"));
+    EXPECT_FALSE(Seen("connectingPlaceholder")) << "the hint takes the searching picture's room";
     EXPECT_EQ(Text("connectionThroubleshootingText"), Translation(R::Messages::companionApp_troubleShootingHints));
     EXPECT_EQ(Text("connectionInfoText"), "Not connected");
 

@@ -38,6 +38,7 @@ void ConnectionStatusControl::Inject(Injector& injector) {
     connectionInfoText = &injector.GetElement<QLabel>(N::connectionInfoText);
     connectionThroubleshootingText = &injector.GetElement<QLabel>(N::connectionThroubleshootingText);
     serverErrorResponseText = &injector.GetElement<QLabel>(N::serverErrorResponseText);
+    connectingPlaceholder = injector.TryGetElement<QWidget>("connectingPlaceholder");
     onlyVisibleWhenConnected = Group(injector, R::UssClassGroups::onlyVisibleWhenConnected);
     onlyVisibleWhenNotConnected = Group(injector, R::UssClassGroups::onlyVisibleWhenNotConnected);
     // The game's texts are never read as rich text.
@@ -76,6 +77,11 @@ void ConnectionStatusControl::Apply() {
     SetGroupVisible(onlyVisibleWhenNotConnected, !view.IsConnected);
     ElementExtensions::SetVisibleByDisplay(*connectionThroubleshootingText, view.IsTroubleshootingHintVisible);
     ElementExtensions::SetVisibleByDisplay(*serverErrorResponseText, view.IsServerErrorTextVisible);
+    if (connectingPlaceholder != nullptr) {
+        ElementExtensions::SetVisibleByDisplay(*connectingPlaceholder, !view.IsConnected &&
+                                                                           !view.IsTroubleshootingHintVisible &&
+                                                                           !view.IsServerErrorTextVisible);
+    }
     serverErrorResponseText->setText(QString::fromStdString(view.ServerErrorText));
     if (view.ConnectionInfoText.has_value()) {
         connectionInfoText->setText(QString::fromStdString(*view.ConnectionInfoText));

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "app/R/UxmlNames.h"
 #include "engine/inject/Injector.h"
@@ -15,6 +16,8 @@ namespace {
 
 // The side margins a container's layout has at the narrowest width; wider windows add to them.
 constexpr int BaseSideMarginInPx = 16;
+// The top and bottom margins of the tab bar under the views.
+constexpr std::pair<int, int> TabBarVerticalMarginsInPx{8, 10};
 
 void SetSideMargins(QWidget* container, int margin) {
     if (container == nullptr || container->layout() == nullptr) {
@@ -36,6 +39,7 @@ void ScreenLayoutControl::Inject(Injector& injector) {
     titleContainer = &injector.GetElement<QWidget>(N::titleContainer);
     tabContentContainer = &injector.GetElement<QWidget>(N::tabContentContainer);
     tabGroup = &injector.GetElement<QWidget>(N::tabGroup);
+    showMenuButton = &injector.GetElement<QWidget>(N::showMenuButton);
 }
 
 void ScreenLayoutControl::OnInjectionFinished() {
@@ -61,6 +65,8 @@ void ScreenLayoutControl::Apply() {
         if (auto* micViewLayout = qobject_cast<QBoxLayout*>(micViewContainer->layout())) {
             micViewLayout->setDirection(landscape ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
         }
+        PlaceTabGroup(landscape);
+        appliedSideMargin = -1;
     }
     const int sideMargin = BaseSideMarginInPx + std::max(0, (root->width() - MaxContentWidthInPx) / 2);
     if (sideMargin != appliedSideMargin) {
@@ -68,8 +74,32 @@ void ScreenLayoutControl::Apply() {
         SetSideMargins(titleContainer, sideMargin);
         SetSideMargins(connectionViewPadding, sideMargin);
         SetSideMargins(tabContentContainer, sideMargin);
-        SetSideMargins(tabGroup, sideMargin - BaseSideMarginInPx + 12);
+        SetSideMargins(tabGroup, isLandscape ? 0 : sideMargin - BaseSideMarginInPx + 12);
     }
+}
+
+void ScreenLayoutControl::PlaceTabGroup(bool inTitleBar) {
+    auto* rootLayout = qobject_cast<QBoxLayout*>(root->layout());
+    auto* titleLayout = qobject_cast<QBoxLayout*>(titleContainer->layout());
+    if (rootLayout == nullptr || titleLayout == nullptr) {
+        return;
+    }
+    QBoxLayout* target = inTitleBar ? titleLayout : rootLayout;
+    if (target->indexOf(tabGroup) >= 0) {
+        return;
+    }
+    QBoxLayout* source = inTitleBar ? rootLayout : titleLayout;
+    source->removeWidget(tabGroup);
+    if (inTitleBar) {
+        // Between the title's spacer and the menu button.
+        titleLayout->insertWidget(titleLayout->indexOf(showMenuButton), tabGroup);
+    } else {
+        rootLayout->addWidget(tabGroup);
+    }
+    QMargins margins = tabGroup->layout()->contentsMargins();
+    margins.setTop(inTitleBar ? 0 : TabBarVerticalMarginsInPx.first);
+    margins.setBottom(inTitleBar ? 0 : TabBarVerticalMarginsInPx.second);
+    tabGroup->layout()->setContentsMargins(margins);
 }
 
 }  // namespace vocarix

@@ -14,10 +14,11 @@ namespace vocarix {
 class Injector;
 
 // Fits the main screen to the window: on a window wider than high the microphone view puts the
-// recording button beside the name, meter and wave form; a short window gets a smaller recording
-// button; on a wide window the content keeps a readable width in the middle. It marks the root with
-// the style classes "landscapeLayout" and "compactLayout" for the style sheet, whenever the root's
-// size changes.
+// recording button beside the name, meter and wave form, and the two view tabs move from the bottom
+// bar into the title bar, so a phone held sideways keeps its few hundred pixels of height for the
+// views; a short window gets a smaller recording button; on a wide window the content keeps a
+// readable width in the middle. It marks the root with the style classes "landscapeLayout" and
+// "compactLayout" for the style sheet, whenever the root's size changes.
 class ScreenLayoutControl : public QObject {
 public:
     static constexpr std::string_view LandscapeLayoutStyleClass = R::UssClasses::landscapeLayout;
@@ -38,12 +39,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Puts the tab bar into the title bar (landscape) or under the views (portrait).
+    void PlaceTabGroup(bool inTitleBar);
+
     QPointer<QWidget> root;
     QPointer<QWidget> micViewContainer;
     QPointer<QWidget> connectionViewPadding;
     QPointer<QWidget> titleContainer;
     QPointer<QWidget> tabContentContainer;
     QPointer<QWidget> tabGroup;
+    QPointer<QWidget> showMenuButton;
     bool isLandscape = false;
     bool isCompact = false;
     int appliedSideMargin = -1;
