@@ -157,6 +157,27 @@ def song_view_states(shooter):
             session.stop()
 
 
+def landscape(shooter):
+    """A phone held sideways: the game refusing after the hint showed, the songs, the menu."""
+    session = MainScreenSession(window_size=(640, 360), sim_args=["--silent", "--generated-songs", "20000"])
+    try:
+        session.wait(on_screen("connectionThroubleshootingText"), "the troubleshooting hint", timeout=20)
+        session.sim.command("respond error This game is full: 4 of 4 microphones are connected.")
+        session.sim.command("answer on")
+        session.wait(on_screen("serverErrorResponseText"), "the game's error text")
+        shooter.shot(session, "landscape-refused-by-the-game")
+        session.sim.command("respond ok")
+        session.wait(on_screen("toggleRecordingButton"), "the connected state")
+        session.input.click("showSongViewButton")
+        session.wait(lambda seen: len(rows(seen)) > 1000, "the songs")
+        shooter.shot(session, "landscape-songs")
+        session.input.click("showMenuButton")
+        session.wait(on_screen("closeMenuButton"), "the menu")
+        shooter.shot(session, "landscape-menu")
+    finally:
+        session.stop()
+
+
 # Phones by their device pixels and density, a phone held sideways, a desktop window.
 SIZES = (
     ("phone-360x640", (360, 640), 1),
@@ -192,7 +213,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
     shooter = Shooter(folder)
     # Further arguments pick parts by name (for instance "network_panel sizes"); none: all of them.
-    parts = {part.__name__: part for part in (connection_and_views, network_panel, song_view_states, sizes)}
+    parts = {part.__name__: part for part in (connection_and_views, network_panel, song_view_states, landscape, sizes)}
     for name in sys.argv[2:] or list(parts):
         parts[name](shooter)
 
