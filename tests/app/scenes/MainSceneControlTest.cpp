@@ -150,6 +150,35 @@ TEST_F(MainSceneControlTest, TheWaveFormSwitchHidesTheWaveFormAndIsStored) {
     EXPECT_TRUE(settings.ShowAudioWaveForm);
 }
 
+TEST_F(MainSceneControlTest, TheWaveFormSwitchsWholeRowIsOneTouchTarget) {
+    LoadScreen();
+    Publish(Connected());
+    auto& toggle = Element<QCheckBox>("visualizeAudioToggle");
+    QWidget& row = Element("visualizeAudioToggleContainer");
+    EXPECT_GE(row.height(), 48) << "a finger's width";
+    ASSERT_TRUE(settings.ShowAudioWaveForm);
+
+    // GIVEN the switch on, WHEN the label is tapped, THEN the switch, the wave form and the setting follow.
+    Click("visualizeAudioLabel");
+    EXPECT_FALSE(toggle.isChecked());
+    EXPECT_FALSE(Seen("audioWaveForm"));
+    EXPECT_FALSE(settings.ShowAudioWaveForm);
+    EXPECT_EQ(window->focusWidget(), &toggle) << "as a tap on the switch, the keyboard focus goes to the switch";
+    // Beside the switch's knob, still in the switch's box, the row toggles; on the knob the switch
+    // toggles itself, once, not once more through the row.
+    QTest::mouseClick(&toggle, Qt::LeftButton, {}, QPoint(toggle.width() / 2, toggle.height() - 1));
+    EXPECT_TRUE(settings.ShowAudioWaveForm);
+    Click("visualizeAudioToggle");
+    EXPECT_FALSE(settings.ShowAudioWaveForm);
+    // A press elsewhere that is released on the row is no tap on the row.
+    QTest::mouseRelease(&Element("visualizeAudioLabel"), Qt::LeftButton);
+    EXPECT_FALSE(settings.ShowAudioWaveForm);
+    // The keyboard still works the switch.
+    QTest::keyClick(&toggle, Qt::Key_Space);
+    EXPECT_TRUE(settings.ShowAudioWaveForm);
+    EXPECT_TRUE(Seen("audioWaveForm"));
+}
+
 TEST_F(MainSceneControlTest, TheWaveFormIsDrawnFromTheRecordersSamplesOnlyWhileItCanBeSeen) {
     settings.MicProfile->Name = "Mic B";
     LoadScreen();

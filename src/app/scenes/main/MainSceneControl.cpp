@@ -37,6 +37,7 @@
 #include "ui/audio/AudioWaveFormVisualization.h"
 #include "ui/tabs/TabGroupControl.h"
 #include "ui/texture/DynamicTexture.h"
+#include "ui/toggle/ToggleRowControl.h"
 
 namespace vocarix {
 
@@ -110,6 +111,7 @@ void MainSceneControl::Inject(Injector& newInjector) {
     clientNameProblemText = &newInjector.GetElement<QLabel>(N::clientNameProblemText);
     visualizeAudioLabel = &newInjector.GetElement<QLabel>(N::visualizeAudioLabel);
     visualizeAudioToggle = &newInjector.GetElement<QCheckBox>(N::visualizeAudioToggle);
+    visualizeAudioToggleContainer = &newInjector.GetElement<QWidget>(N::visualizeAudioToggleContainer);
     audioWaveForm = &newInjector.GetElement<QWidget>(N::audioWaveForm);
     showMicViewButton = &newInjector.GetElement<QAbstractButton>(N::showMicViewButton);
     micViewContainer = &newInjector.GetElement<QWidget>(N::micViewContainer);
@@ -161,6 +163,8 @@ void MainSceneControl::OnInjectionFinished() {
         ElementExtensions::SetVisibleByDisplay(*audioWaveForm, isChecked);
         settings->ShowAudioWaveForm = isChecked;
     });
+    // The switch alone is too small to hit: its label and the rest of the row toggle it too.
+    visualizeAudioToggleRow = std::make_unique<ToggleRowControl>(*visualizeAudioToggleContainer, *visualizeAudioToggle);
     // 11. The connection.
     subscriptions.Add(clientSideConnectRequestManager->ConnectEventStream().Subscribe(
         [this](const ConnectEvent& connectEvent) { UpdateConnectionStatus(connectEvent); }));
@@ -194,6 +198,8 @@ void MainSceneControl::UpdateTranslation() {
     // The status line shows the current state in the new language.
     connectionStatusControl->UpdateTranslation();
     visualizeAudioLabel->setText(Translated(R::Messages::companionApp_visualizeMicInput));
+    // The switch has no text of its own; a screen reader names it by its label.
+    visualizeAudioToggle->setAccessibleName(visualizeAudioLabel->text());
     showMicViewButton->setText(Translated(R::Messages::companionApp_button_showMicrophone));
     showSongViewButton->setText(Translated(R::Messages::companionApp_button_showSongs));
     ShowClientNameProblem(isClientNameRefused);

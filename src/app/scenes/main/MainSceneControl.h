@@ -33,6 +33,7 @@ class Settings;
 class SongListControl;
 class SongListRequestor;
 class TabGroupControl;
+class ToggleRowControl;
 class TranslationManager;
 struct ConnectEvent;
 
@@ -128,6 +129,7 @@ private:
     bool isClientNameRefused = false;
     QPointer<QLabel> visualizeAudioLabel;
     QPointer<QCheckBox> visualizeAudioToggle;
+    QPointer<QWidget> visualizeAudioToggleContainer;
     QPointer<QWidget> audioWaveForm;
     QPointer<QAbstractButton> showMicViewButton;
     QPointer<QWidget> micViewContainer;
@@ -143,6 +145,7 @@ private:
     std::unique_ptr<TabGroupControl> tabGroupControl;
     std::unique_ptr<AudioWaveFormVisualization> audioWaveFormVisualization;
     std::unique_ptr<QObject> clientNameBlurFilter;
+    std::unique_ptr<ToggleRowControl> visualizeAudioToggleRow;
     CompositeSubscription subscriptions;
 };
 
