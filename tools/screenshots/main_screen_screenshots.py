@@ -144,6 +144,20 @@ def network_panel(shooter):
         session.stop()
 
 
+def german_refused(shooter):
+    """The refused state in German on a small phone: the German hint is the longest text of the screen."""
+    session = MainScreenSession(window_size=(360, 640), sim_args=["--silent"],
+                                settings={"GameSettings": {"language": "German"}})
+    try:
+        session.wait(on_screen("connectionThroubleshootingText"), "the troubleshooting hint", timeout=20)
+        session.sim.command("respond error Dieses Spiel ist voll: 4 von 4 Mikrofonen sind verbunden.")
+        session.sim.command("answer on")
+        session.wait(on_screen("serverErrorResponseText"), "the game's error text")
+        shooter.shot(session, "20-refused-by-the-game-german")
+    finally:
+        session.stop()
+
+
 def song_view_states(shooter):
     """The song view while the game still scans its songs, and with a game that has none."""
     for name, sim_args in (("16-songs-scan-running", ["--scan-unfinished"]), ("17-no-songs", ["--generated-songs", "0"])):
@@ -213,7 +227,8 @@ def main():
     os.makedirs(folder, exist_ok=True)
     shooter = Shooter(folder)
     # Further arguments pick parts by name (for instance "network_panel sizes"); none: all of them.
-    parts = {part.__name__: part for part in (connection_and_views, network_panel, song_view_states, landscape, sizes)}
+    parts = {part.__name__: part for part in (connection_and_views, network_panel, german_refused, song_view_states,
+                                                       landscape, sizes)}
     for name in sys.argv[2:] or list(parts):
         parts[name](shooter)
 
