@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFrame>
+#include <QPointer>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +164,38 @@ TEST(DialogTest, PathDialogAcceptsExistingFoldersOnly) {
     dialog.SetValue(folder.path().toStdString() + "/missing");
     EXPECT_FALSE(dialog.GetOkButton().isEnabled());
     EXPECT_EQ(dialog.GetInvalidValueLabel().text(), "File not found");
+}
+
+// A style class can make an element larger at once; a handler of its new size may replace children
+// of its own (as the wave form's texture does), and the restyle must not touch the replaced ones.
+TEST(StyleClassTest, ARestyleSurvivesAResizeHandlerThatReplacesAChild) {
+    QFrame element;
+    element.setObjectName("element");
+    element.setStyleSheet("#element[class~=\"tall\"] { min-height: 300px; }");
+    QPointer<QWidget> layer = new QWidget(&element);
+    new QWidget(&element);
+    struct ReplaceOnResize : QObject {
+        QPointer<QWidget>* layer = nullptr;
+        int replacements = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Resize && *layer) {
+                delete layer->data();
+                *layer = new QWidget(static_cast<QWidget*>(watched));
+                ++replacements;
+            }
+            return false;
+        }
+    } replaceOnResize;
+    replaceOnResize.layer = &layer;
+    element.resize(100, 100);
+    element.show();
+    QApplication::processEvents();
+    element.installEventFilter(&replaceOnResize);
+
+    StyleClasses::Add(element, "tall");
+    EXPECT_GE(element.height(), 300);
+    EXPECT_GE(replaceOnResize.replacements, 1) << "the handler ran during the restyle";
+    EXPECT_TRUE(StyleClasses::Has(element, "tall"));
 }
 
 TEST(IconTest, GlyphsFromTheFontsCodepointTable) {

@@ -220,6 +220,16 @@ def sizes(shooter):
                 shooter.shot(session, "size-" + name + "-menu")
         finally:
             session.stop()
+    # The tallest window while the game is looked for, with the troubleshooting hint and the game's text.
+    session = MainScreenSession(window_size=(1080, 2400), sim_args=["--silent"], settings={"IsDevModeEnabled": False})
+    try:
+        session.wait(on_screen("connectionThroubleshootingText"), "the troubleshooting hint", timeout=20)
+        session.sim.command("respond error This game is full: 4 of 4 microphones are connected.")
+        session.sim.command("answer on")
+        session.wait(on_screen("serverErrorResponseText"), "the game's error text")
+        shooter.shot(session, "size-desktop-1080x2400-refused")
+    finally:
+        session.stop()
 
 
 def main():

@@ -2,8 +2,8 @@
 
 // Style classes (the space-separated dynamic property "class") of the layout documents and of the
 // elements that code creates; styled in resources/styles with [class~="name"] selectors. The app's
-// own beyond the game's: "screen" (the root of a screen's layout), "landscapeLayout" and
-// "compactLayout" (set on the main screen's root for the window's shape).
+// own beyond the game's: "screen" (the root of a screen's layout), "landscapeLayout", "compactLayout"
+// and "tallLayout" (set on the main screen's root for the window's shape).
 
 #include <array>
 #include <string_view>
@@ -102,6 +102,7 @@ inline constexpr std::string_view squareButton = "squareButton";
 inline constexpr std::string_view startButtonClass = "startButtonClass";
 inline constexpr std::string_view stopRecordingButton = "stopRecordingButton";
 inline constexpr std::string_view svg = "svg";
+inline constexpr std::string_view tallLayout = "tallLayout";
 inline constexpr std::string_view textColorTint = "textColorTint";
 inline constexpr std::string_view textFieldHint = "textFieldHint";
 inline constexpr std::string_view textOutline = "textOutline";
@@ -119,7 +120,7 @@ inline constexpr std::string_view wordWrap = "wordWrap";
 inline constexpr std::string_view xxlFont = "xxlFont";
 
 // Every constant of this table, in table order.
-inline constexpr std::array<std::string_view, 107> All = {
+inline constexpr std::array<std::string_view, 108> All = {
     accordionRoot,
     asset,
     bootstrapIcon,
@@ -212,6 +213,7 @@ inline constexpr std::array<std::string_view, 107> All = {
     startButtonClass,
     stopRecordingButton,
     svg,
+    tallLayout,
     textColorTint,
     textFieldHint,
     textOutline,

@@ -1,8 +1,10 @@
 #include "engine/ui/StyleClasses.h"
 
+#include <QPointer>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
+#include <vector>
 
 namespace vocarix {
 
@@ -21,9 +23,17 @@ void Repolish(QWidget& element) {
 void Store(QWidget& element, const QStringList& classes) {
     element.setProperty("class", classes.join(' '));
     // Rules may select descendants by an ancestor's class ([class~="expanded"] QLabel): restyle those too.
-    Repolish(element);
+    // A restyled element may change its size at once, and a handler of that may replace children of
+    // its own (the wave form's texture layer): skip the ones gone since the list was taken.
+    std::vector<QPointer<QWidget>> children;
     for (QWidget* child : element.findChildren<QWidget*>()) {
-        Repolish(*child);
+        children.emplace_back(child);
+    }
+    Repolish(element);
+    for (const QPointer<QWidget>& child : children) {
+        if (child) {
+            Repolish(*child);
+        }
     }
 }
 

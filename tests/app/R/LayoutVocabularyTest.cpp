@@ -408,7 +408,8 @@ TEST_F(LayoutVocabularyTest, StyleSheetStylesTheClassesCodeSetsAndNamesOnlyExist
     };
     namespace C = R::UssClasses;
     for (std::string_view styleClass : {C::stopRecordingButton, C::smallFont, C::fpsLabel, C::tooltip, C::expanded,
-                                        C::error, C::warning, C::materialIcon, C::bootstrapIcon, C::compactLayout}) {
+                                        C::error, C::warning, C::materialIcon, C::bootstrapIcon, C::compactLayout,
+                                        C::tallLayout}) {
         EXPECT_TRUE(styled(styleClass)) << "no rule for the class " << styleClass;
     }
 

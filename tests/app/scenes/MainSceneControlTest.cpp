@@ -321,3 +321,45 @@ TEST_F(MainSceneControlTest, OffersTheScreensObjectsToTheWiringInOrder) {
     EXPECT_EQ(bindings[2].instance, recorder);
     EXPECT_EQ(bindings[3].key, std::type_index(typeid(ClientSideMicDataSender)));
 }
+
+TEST_F(MainSceneControlTest, AVeryTallWindowCentresTheMicrophoneViewAndTheSongListTakesTheHeight) {
+    LoadScreen();
+    Publish(Connected());
+    Frame();
+    QWidget& root = document->GetRootElement();
+    auto top = [&](const char* name) { return Element(name).mapTo(&root, QPoint(0, 0)).y(); };
+    auto bottom = [&](const char* name) { return top(name) + Element(name).height(); };
+    auto gapAbove = [&] { return top("connectionViewContainer") - bottom("titleContainer"); };
+    auto gapBelow = [&] { return top("tabGroup") - bottom("audioWaveForm"); };
+    const int usualButtonWidth = Element("toggleRecordingButton").width();
+    // A phone's window keeps the content at the top.
+    const int usualGapAbove = gapAbove();
+    EXPECT_LT(usualGapAbove, 20);
+
+    // GIVEN a desktop window of a phone's pixel size, THEN a larger button, the block in the middle.
+    window->resize(1080, 2400);
+    root.resize(1080, 2400);
+    ASSERT_TRUE(FramesUntil([&] { return gapAbove() > 400; })) << gapAbove();
+    EXPECT_NEAR(gapAbove(), gapBelow(), 30);
+    EXPECT_GT(Element("toggleRecordingButton").width(), usualButtonWidth);
+
+    // The song list takes every height; back in the microphone view, the block is in the middle again.
+    Click("showSongViewButton");
+    ASSERT_TRUE(FramesUntil([&] { return gapAbove() < 20; })) << gapAbove();
+    EXPECT_GT(Element("songListView").height(), 1500);
+    Click("showMicViewButton");
+    ASSERT_TRUE(FramesUntil([&] { return gapAbove() > 400; }));
+    EXPECT_NEAR(gapAbove(), gapBelow(), 30);
+
+    // Shorter content (the wave form switched off) stays in the middle too.
+    Click("visualizeAudioLabel");
+    const auto gapBelowTheSwitch = [&] { return top("tabGroup") - bottom("visualizeAudioToggleContainer"); };
+    ASSERT_TRUE(FramesUntil([&] { return std::abs(gapAbove() - gapBelowTheSwitch()) <= 30; }))
+        << gapAbove() << " " << gapBelowTheSwitch();
+
+    // Back to a phone's size: the top again.
+    window->resize(400, 800);
+    root.resize(400, 800);
+    Click("visualizeAudioLabel");
+    ASSERT_TRUE(FramesUntil([&] { return gapAbove() == usualGapAbove; })) << gapAbove();
+}
