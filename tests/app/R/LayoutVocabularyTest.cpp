@@ -407,9 +407,9 @@ TEST_F(LayoutVocabularyTest, StyleSheetStylesTheClassesCodeSetsAndNamesOnlyExist
         return std::any_of(selectors.begin(), selectors.end(), [&](const QString& s) { return s.contains(selector); });
     };
     namespace C = R::UssClasses;
-    for (std::string_view styleClass : {C::stopRecordingButton, C::smallFont, C::fpsLabel, C::tooltip, C::expanded,
-                                        C::error, C::warning, C::materialIcon, C::bootstrapIcon, C::compactLayout,
-                                        C::tallLayout}) {
+    for (std::string_view styleClass :
+         {C::stopRecordingButton, C::smallFont, C::fpsLabel, C::tooltip, C::expanded, C::error, C::warning,
+          C::materialIcon, C::bootstrapIcon, C::compactLayout, C::tallLayout}) {
         EXPECT_TRUE(styled(styleClass)) << "no rule for the class " << styleClass;
     }
 
