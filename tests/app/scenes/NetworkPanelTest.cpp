@@ -155,6 +155,7 @@ TEST_F(NetworkPanelTest, ThePanelSpeaksTheLanguageAndSaysWhenTheStoredAddressIsM
               std::string::npos);
 
     // A well-formed name that the connect manager cannot resolve: said, without marking the field.
+    Click("showMenuButton");
     Type("gameAddressTextField", "karaoke-pc");
     Submit("gameAddressTextField", false);
     Panel().SetUnreachableGameAddress("karaoke-pc");

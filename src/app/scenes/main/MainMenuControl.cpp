@@ -1,7 +1,6 @@
 #include "app/scenes/main/MainMenuControl.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
@@ -171,16 +170,21 @@ void MainMenuControl::InitMenu(const std::string& versionPropertiesResourcePath,
 
 void MainMenuControl::ShowMenu() {
     leftOffsetInPercent = 0;
+    menuOverlay->setEnabled(true);
     placement->Place();
     closeMenuButton->setFocus();
 }
 
 void MainMenuControl::HideMenu() {
     leftOffsetInPercent = 100;
-    placement->Place();
-    if (menuOverlay->isAncestorOf(QApplication::focusWidget())) {
+    const QWidget* focused = menuOverlay->window()->focusWidget();
+    if (focused != nullptr && menuOverlay->isAncestorOf(focused)) {
         showMenuButton->setFocus();
     }
+    // Out of view the menu is also out of the keyboard's reach: Tab must not walk into choices
+    // nobody can see, where a key press would change a setting unnoticed.
+    menuOverlay->setEnabled(false);
+    placement->Place();
 }
 
 void MainMenuControl::UpdateVersionInfoText(const std::string& versionPropertiesResourcePath) {
