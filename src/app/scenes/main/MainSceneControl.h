@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/main/ConnectionStatusView.h"
 #include "core/reactive/Subscription.h"
 #include "engine/i18n/ITranslator.h"
 #include "engine/inject/InjectionRoles.h"
@@ -49,7 +50,8 @@ class MainSceneControl : public Component,
                          public IInjectionFinishedListener,
                          public IBinder {
 public:
-    static constexpr int ConnectRequestCountShowTroubleshootingHintThreshold = 3;
+    static constexpr int ConnectRequestCountShowTroubleshootingHintThreshold =
+        ConnectionStatusView::ConnectRequestCountShowTroubleshootingHintThreshold;
     static constexpr const char* StopRecordingButtonStyleClass = "stopRecordingButton";
 
     // The recorder, the pitch sender, the song list requestor, the continuous pitch tracker and the
