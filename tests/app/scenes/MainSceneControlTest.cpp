@@ -199,6 +199,18 @@ TEST_F(MainSceneControlTest, TheWaveFormIsDrawnFromTheRecordersSamplesOnlyWhileI
     };
     ASSERT_TRUE(FramesUntil(middleColumnDrawn));
 
+    // Once the recording stops, its cleared samples are drawn once; idle frames then leave the
+    // picture as it is (a mark made in it stays).
+    recorder->StopRecording();
+    Frame();
+    EXPECT_FALSE(middleColumnDrawn());
+    texture.DrawColumn(texture.TextureWidth() / 2, 0, texture.TextureHeight(), FloatColor{1, 1, 1, 1});
+    Frame();
+    EXPECT_TRUE(middleColumnDrawn());
+    recorder->StartRecording();
+    microphone.Push("Mic B", loud);
+    ASSERT_TRUE(FramesUntil(middleColumnDrawn));
+
     // In the song view the wave form is hidden: nothing is drawn, the texture keeps its last picture.
     Click("showSongViewButton");
     texture.ClearTexture();

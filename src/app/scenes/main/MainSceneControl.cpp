@@ -225,6 +225,7 @@ void MainSceneControl::ToggleRecording() {
 }
 
 void MainSceneControl::OnRecordingStateChanged(bool isRecording) {
+    isWaveFormOutdated = true;
     StyleClasses::Set(*toggleRecordingButton, StopRecordingButtonStyleClass, isRecording);
     if (isRecording) {
         Console::Log("Screen sleep timeout set to never sleep while recording");
@@ -337,6 +338,7 @@ void MainSceneControl::OnAudioWaveFormGeometryChanged() {
     if (size.width() <= 0 || size.height() <= 0) {
         return;
     }
+    isWaveFormOutdated = true;
     if (!audioWaveFormVisualization) {
         audioWaveFormVisualization = std::make_unique<AudioWaveFormVisualization>(*audioWaveForm);
         // The bars take the element's text colour from the style sheet.
@@ -354,9 +356,12 @@ void MainSceneControl::Update() {
     if (!isInjected) {
         return;
     }
-    // Nothing is drawn while the wave form cannot be seen (hidden, or its view is).
-    if (audioWaveFormVisualization && audioWaveForm->isVisible()) {
+    // Nothing is drawn while the wave form cannot be seen (hidden, or its view is), nor when the
+    // samples have not changed since the last picture.
+    if (audioWaveFormVisualization && audioWaveForm->isVisible() &&
+        (isWaveFormOutdated || micSampleRecorder.IsRecording().Value())) {
         audioWaveFormVisualization->DrawWaveFormMinAndMaxValues(micSampleRecorder.MicSamples());
+        isWaveFormOutdated = false;
     }
     micInputMonitorControl->Update(FrameClock::GetDeltaTimeInSeconds());
 }

@@ -146,6 +146,9 @@ private:
     std::unique_ptr<ScreenLayoutControl> screenLayoutControl;
     std::unique_ptr<TabGroupControl> tabGroupControl;
     std::unique_ptr<AudioWaveFormVisualization> audioWaveFormVisualization;
+    // The recorder's samples change only while it records, and once more when it stops (they are
+    // cleared): otherwise the last picture stands and no frame redraws it.
+    bool isWaveFormOutdated = true;
     std::unique_ptr<QObject> clientNameBlurFilter;
     std::unique_ptr<ToggleRowControl> visualizeAudioToggleRow;
     CompositeSubscription subscriptions;
