@@ -188,6 +188,7 @@ void MainMenuControl::HideMenu() {
 }
 
 void MainMenuControl::UpdateVersionInfoText(const std::string& versionPropertiesResourcePath) {
+    versionPropertiesPath = versionPropertiesResourcePath;
     PropertiesFileParser::Properties properties;
     try {
         properties = PropertiesFileParser::ParseText(LayoutDocument::ReadTextFile(versionPropertiesResourcePath));
@@ -222,6 +223,9 @@ void MainMenuControl::UpdateTranslation() {
     }
     if (networkConfigControl) {
         networkConfigControl->UpdateTranslation();
+    }
+    if (!versionPropertiesPath.empty()) {
+        UpdateVersionInfoText(versionPropertiesPath);
     }
 }
 
