@@ -78,6 +78,16 @@ TEST_F(MainMenuTest, StaysBesideTheWindowUntilOpenedThenCoversItAndEveryWayBackH
         EXPECT_EQ(InWindow(content).right(), WindowRect().right()) << "the menu stands at the right edge";
         EXPECT_GE(InWindow(closeArea).width(), 56) << "the close area beside it is wide enough to tap";
         EXPECT_TRUE(closeArea.isVisible());
+        // Round the whole focus chain both ways: the keyboard stays among the menu's choices and
+        // never reaches the screen the menu covers.
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (int i = 0; i < 40; ++i) {
+                QTest::keyClick(window->focusWidget(), key);
+                ASSERT_TRUE(overlay.isAncestorOf(window->focusWidget()))
+                    << window->focusWidget()->objectName().toStdString();
+            }
+        }
+        Element("closeMenuButton").setFocus();
     };
     auto expectHidden = [&] {
         EXPECT_EQ(menu.GetLeftOffsetInPercent(), 100);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -45,6 +46,17 @@ public:
             content->setFixedWidth(std::clamp(root->width() - MinCloseAreaWidthInPx, 1, MaxMenuWidthInPx));
         }
         overlay.raise();
+    }
+
+    // The parts of the screen laid out under the overlay. While the menu covers them they take no
+    // keyboard focus: Tab and Shift+Tab go round the menu's own choices only.
+    void SetCoveredScreenEnabled(bool isEnabled) {
+        const QLayout* layout = overlay.parentWidget()->layout();
+        for (int i = 0; layout != nullptr && i < layout->count(); ++i) {
+            if (QWidget* covered = layout->itemAt(i)->widget()) {
+                covered->setEnabled(isEnabled);
+            }
+        }
     }
 
     static constexpr int MaxMenuWidthInPx = 440;
@@ -171,12 +183,15 @@ void MainMenuControl::InitMenu(const std::string& versionPropertiesResourcePath,
 void MainMenuControl::ShowMenu() {
     leftOffsetInPercent = 0;
     menuOverlay->setEnabled(true);
+    placement->SetCoveredScreenEnabled(false);
     placement->Place();
     closeMenuButton->setFocus();
 }
 
 void MainMenuControl::HideMenu() {
     leftOffsetInPercent = 100;
+    // First the screen takes the keyboard again, then the focus can go back to the menu button.
+    placement->SetCoveredScreenEnabled(true);
     const QWidget* focused = menuOverlay->window()->focusWidget();
     if (focused != nullptr && menuOverlay->isAncestorOf(focused)) {
         showMenuButton->setFocus();
