@@ -179,26 +179,12 @@ TEST_F(MainMenuTest, TheLanguagePickerSwitchesEveryTextAtOnceAndIsStored) {
         std::string closeMenuButton;
         std::string devModeItem;
         std::string visualizeAudioLabel;
-        std::string buildTimeStampText;  // shown in development builds only
     };
-    const Texts english = {SystemLanguage::English,
-                           "English",
-                           "Recording device",
-                           "Language",
-                           "Developer mode",
-                           "Back",
-                           "No",
-                           "Show microphone signal",
-                           "Built 2026-01-02 03:04:05 UTC"};
-    const Texts german = {SystemLanguage::German,
-                          "German",
-                          "Aufnahmegerät",
-                          "Sprache",
-                          "Entwicklermodus",
-                          "Zurück",
-                          "Nein",
-                          "Mikrofonsignal anzeigen",
-                          "Erstellt am 2026-01-02 03:04:05 UTC"};
+    const Texts english = {
+        SystemLanguage::English, "English", "Recording device", "Language", "Developer mode", "Back", "No",
+        "Show microphone signal"};
+    const Texts german = {SystemLanguage::German, "German", "Aufnahmegerät", "Sprache",
+                          "Entwicklermodus",      "Zurück", "Nein",          "Mikrofonsignal anzeigen"};
     auto expectTexts = [&](const Texts& texts) {
         EXPECT_EQ(Shown("languagePicker"), texts.languageItem);
         EXPECT_EQ(Text("recordingDeviceLabel"), texts.recordingDeviceLabel);
@@ -207,7 +193,6 @@ TEST_F(MainMenuTest, TheLanguagePickerSwitchesEveryTextAtOnceAndIsStored) {
         EXPECT_EQ(Text("closeMenuButton"), texts.closeMenuButton);
         EXPECT_EQ(Shown("devModePicker"), texts.devModeItem);
         EXPECT_EQ(Text("visualizeAudioLabel"), texts.visualizeAudioLabel);
-        EXPECT_EQ(Text("buildTimeStampText"), Engine::IsDevelopmentBuild() ? texts.buildTimeStampText : "");
     };
     EXPECT_THAT(control->GetMainMenuControl().GetLanguagePickerControl()->GetItems(),
                 ::testing::UnorderedElementsAre(SystemLanguage::German, SystemLanguage::English));

@@ -203,7 +203,6 @@ void MainMenuControl::HideMenu() {
 }
 
 void MainMenuControl::UpdateVersionInfoText(const std::string& versionPropertiesResourcePath) {
-    versionPropertiesPath = versionPropertiesResourcePath;
     PropertiesFileParser::Properties properties;
     try {
         properties = PropertiesFileParser::ParseText(LayoutDocument::ReadTextFile(versionPropertiesResourcePath));
@@ -238,9 +237,6 @@ void MainMenuControl::UpdateTranslation() {
     }
     if (networkConfigControl) {
         networkConfigControl->UpdateTranslation();
-    }
-    if (!versionPropertiesPath.empty()) {
-        UpdateVersionInfoText(versionPropertiesPath);
     }
 }
 

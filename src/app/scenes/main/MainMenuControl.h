@@ -45,9 +45,8 @@ public:
     bool IsMenuShown() const { return leftOffsetInPercent == 0; }
     int GetLeftOffsetInPercent() const { return leftOffsetInPercent; }
 
-    // The version lines from the properties resource, in the current language.
     void UpdateVersionInfoText(const std::string& versionPropertiesResourcePath);
-    // Labels, picker texts and version lines in the current language.
+    // Labels and picker texts in the current language.
     void UpdateTranslation();
 
     LabeledItemPickerControl<std::string>* GetRecordingDevicePickerControl() const {
@@ -63,8 +62,6 @@ private:
     IMicrophone* microphone = nullptr;
     ClientSideConnectRequestManager* clientSideConnectRequestManager = nullptr;
     Injector* injector = nullptr;
-    // Where the version lines come from; read again when the language changes.
-    std::string versionPropertiesPath;
     QPointer<QWidget> menuOverlay;
     QPointer<QAbstractButton> showMenuButton;
     QPointer<QAbstractButton> closeMenuButton;
