@@ -20,6 +20,26 @@ constexpr float NoPitch = -1;
 constexpr int LeapConfidence = 2;
 // From this periodicity on, a pitch is taken as sung (see ComputePitch).
 constexpr float ClearPeriodicity = 0.6f;
+// From this confidence on a pitch counts as a held note: the post-processing corrects an octave jump
+// away from it, and ComputePitch keeps it over a sudden octave jump (see HeldPitchOverOctaveJump).
+constexpr int HeldConfidence = 3;
+// A jump to 2, 3 or 4 times the held frequency, within this share, is an octave jump (an octave, an
+// octave and a fifth, two octaves).
+constexpr float OctaveJumpTolerance = 0.08f;
+// The held period must repeat at least this much better than the new one to be kept.
+constexpr float HeldPeriodMargin = 0.03f;
+// From this periodicity at the new period in the later half of the stretch before, the new note was
+// already sounding there: it has built up (through the reverberation of the note before), not jumped.
+constexpr float BuiltUpPeriodicity = 0.7f;
+// A new note whose period repeats this much better in the later half than in the whole stretch has
+// begun within the stretch.
+constexpr float BeganWithinStretchGain = 0.2f;
+// From this periodicity at the held period the samples repeat nearly strictly there, as a clean
+// new note an octave up does together with the reverberation of the held one: the held period is
+// no evidence of a weak fundamental then.
+constexpr float NearlyStrictPeriodicity = 0.985f;
+// A period's peak is looked up within this share of it.
+constexpr float HeldPeriodSearchRelativeShift = 0.03f;
 
 bool IsNear(float reference, float candidate) {
     return std::fabs(reference - candidate) / candidate < AcceptedRelativeError;
@@ -57,6 +77,12 @@ constexpr float DoubledPeriodTolerance = 0.8f;
 constexpr int LaterHalfMinSampleCount = 1024;
 // Within this share of the wavelet's period (about 5 cents) the wavelet's own frequency is kept.
 constexpr float WaveletPeriodAgreement = 0.003f;
+
+// Whether sampleCount samples from startsample lie within the samples (and there are any).
+bool CoversStretch(std::span<const float> samples, int startsample, int sampleCount) {
+    return sampleCount > 0 && startsample >= 0 &&
+           static_cast<std::size_t>(startsample) + static_cast<std::size_t>(sampleCount) <= samples.size();
+}
 
 float PowerOfTwo(int exponent) {
     return std::ldexp(1.0f, exponent);
@@ -114,6 +140,7 @@ void DywaPitchTracker::ClearPitchHistory() {
     prevPitch = -1;
     pitchConfidence = -1;
     rejectedPitch = -1;
+    heldFractionPeriodicities.fill(-1);
 }
 
 float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsample, int samplecount) {
@@ -122,6 +149,16 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     if (sampleRateHz != WaveletSampleRateHz) {
         pitch *= static_cast<float>(sampleRateHz) / static_cast<float>(WaveletSampleRateHz);
     }
+    const bool isVerified = CoversStretch(samples, startsample, FloorPowerOf2(samplecount));
+    if (isVerified) {
+        pitch = HeldPitchOverOctaveJump(pitch);
+    }
+    const float result = FollowPitch(pitch);
+    RememberHeldFractionPeriodicities(isVerified);
+    return result;
+}
+
+float DywaPitchTracker::FollowPitch(float pitch) {
     // A leap to a pitch at which the samples repeat clearly is a sung note, not an outlier of the
     // wavelet: it is taken at once. Refusing it once (as the post-processing does) would report the
     // whole second beat of every new note as the old one, and at the start of a note the first
@@ -134,6 +171,61 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         return pitch;
     }
     return DynamicPostProcessing(pitch);
+}
+
+// Inside a held note a voice with a very weak fundamental (a choir's "aah", most of all) can come out
+// an octave or an octave and a fifth high for a few analyses: the samples then repeat at a half or a
+// third of the period nearly as well as at the period. A leap up by such an interval looks the same
+// in a single stretch, the more so while the old note still sounds in the room. They differ over
+// time: a sung new note builds up, so that the stretch before already repeated at its period, or it
+// begins within the stretch, whose later half then repeats at it far better than the whole stretch,
+// while the jump inside a held note comes at once with the held period still repeating better.
+float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
+    if (!(pitch > prevPitch) || prevPitch <= 0 || pitchConfidence < HeldConfidence) {
+        return pitch;
+    }
+    const float ratio = pitch / prevPitch;
+    const float multiple = std::round(ratio);
+    if (multiple < 2 || multiple > 1 + static_cast<float>(heldFractionPeriodicities.size()) ||
+        std::fabs(ratio / multiple - 1) > OctaveJumpTolerance) {
+        return pitch;
+    }
+    const float before = heldFractionPeriodicities[static_cast<std::size_t>(multiple) - 2];
+    if (before >= BuiltUpPeriodicity) {
+        return pitch;
+    }
+    const float rate = static_cast<float>(sampleRateHz);
+    using EPart = PeriodVerifier::EPart;
+    const PeriodVerifier::Peak held =
+        periodVerifier.FindPeak(rate / prevPitch, HeldPeriodSearchRelativeShift, EPart::LaterHalf);
+    if (!(held.periodicity >= MinPeriodicity && held.periodicity < NearlyStrictPeriodicity)) {
+        return pitch;
+    }
+    const float atNew =
+        periodVerifier.FindPeak(rate / pitch, HeldPeriodSearchRelativeShift, EPart::LaterHalf).periodicity;
+    if (atNew <= -1 || held.periodicity - atNew < HeldPeriodMargin) {
+        return pitch;
+    }
+    const float atNewWhole =
+        periodVerifier.FindPeak(rate / pitch, HeldPeriodSearchRelativeShift, EPart::Whole).periodicity;
+    if (atNew - atNewWhole >= BeganWithinStretchGain) {
+        return pitch;
+    }
+    return rate / held.period;
+}
+
+void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {
+    if (!isVerified || prevPitch <= 0 || pitchConfidence < HeldConfidence) {
+        heldFractionPeriodicities.fill(-1);
+        return;
+    }
+    const float heldPeriod = static_cast<float>(sampleRateHz) / prevPitch;
+    for (std::size_t i = 0; i < heldFractionPeriodicities.size(); ++i) {
+        heldFractionPeriodicities[i] = periodVerifier
+                                           .FindPeak(heldPeriod / static_cast<float>(i + 2),
+                                                     HeldPeriodSearchRelativeShift, PeriodVerifier::EPart::LaterHalf)
+                                           .periodicity;
+    }
 }
 
 // The first maximum after each upward zero crossing and the first minimum after each downward one,
@@ -240,8 +332,7 @@ int DywaPitchTracker::FindModeDistance(std::span<const int> histogram, int count
 
 float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int startsample, int samplecount) {
     const int sampleCount = FloorPowerOf2(samplecount);
-    if (sampleCount <= 0 || startsample < 0 ||
-        static_cast<std::size_t>(startsample) + static_cast<std::size_t>(sampleCount) > samples.size()) {
+    if (!CoversStretch(samples, startsample, sampleCount)) {
         return 0;
     }
     EnsureCapacity(sampleCount);
@@ -403,8 +494,7 @@ float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int s
                                            float waveletPitch) {
     lastPeriodicity = -1;
     const int sampleCount = FloorPowerOf2(samplecount);
-    if (sampleCount <= 0 || startsample < 0 ||
-        static_cast<std::size_t>(startsample) + static_cast<std::size_t>(sampleCount) > samples.size()) {
+    if (!CoversStretch(samples, startsample, sampleCount)) {
         return waveletPitch;
     }
     const std::span<const float> stretch =
@@ -497,10 +587,10 @@ float DywaPitchTracker::DynamicPostProcessing(float pitch) {
         result = pitch;
     } else {
         rejectedPitch = pitch;
-        if (pitchConfidence >= 3 && IsNear(prevPitch, 2 * pitch)) {
+        if (pitchConfidence >= HeldConfidence && IsNear(prevPitch, 2 * pitch)) {
             prevPitch = 2 * pitch;
             result = 2 * pitch;
-        } else if (pitchConfidence >= 3 && IsNear(prevPitch, pitch / 2)) {
+        } else if (pitchConfidence >= HeldConfidence && IsNear(prevPitch, pitch / 2)) {
             prevPitch = pitch / 2;
             result = pitch / 2;
         } else if (pitchConfidence >= 1) {

@@ -74,6 +74,17 @@ public:
 
 private:
     void EnsureCapacity(int sampleCount);
+    // The verified pitch taken at once on a clear leap, otherwise post-processed.
+    float FollowPitch(float pitch);
+    // The held pitch (refined to the later half of the prepared stretch) in place of a sudden octave
+    // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four
+    // times a held note's frequency at which the later half repeats clearly worse than at the held
+    // period, while the stretch before did not repeat at the new period already and the new period
+    // does not repeat far better in the later half than in the whole stretch.
+    float HeldPitchOverOctaveJump(float pitch) const;
+    // For the next call: how periodic the later half of the prepared stretch is at a half, third and
+    // quarter of the held note's period (all −1 without a held note or a verified stretch).
+    void RememberHeldFractionPeriodicities(bool isVerified);
     // The shortest period among the wavelet's period, its half, third, quarter and double (or, without a wavelet
     // period, the periods of the levels) at which the part of the prepared stretch repeats about as
     // well as at the best of them; periodicity below MinPeriodicity when none repeats.
@@ -109,6 +120,9 @@ private:
     // where it repeats more clearly at it (−1: no candidate).
     float lastPeriodicity = -1;
     PeriodVerifier periodVerifier;
+    // How periodic the later half of the previous stretch was at a half, third and quarter of the
+    // then held period (−1: unknown).
+    std::array<float, 3> heldFractionPeriodicities{-1, -1, -1};
     std::array<PeriodVerifier::Peak, 16> peaks{};
     // 1 for a period found, k for the k-th fraction of it.
     std::array<int, 16> peakDivisors{};
