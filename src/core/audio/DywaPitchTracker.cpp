@@ -40,6 +40,9 @@ constexpr float BeganWithinStretchGain = 0.2f;
 constexpr float NearlyStrictPeriodicity = 0.985f;
 // A period's peak is looked up within this share of it.
 constexpr float HeldPeriodSearchRelativeShift = 0.03f;
+// Within this share of the held period, the fractions of a period the later half was checked at are
+// those of the held period.
+constexpr float MeasuredPeriodAgreement = 0.01f;
 
 bool IsNear(float reference, float candidate) {
     return std::fabs(reference - candidate) / candidate < AcceptedRelativeError;
@@ -220,11 +223,12 @@ void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {
         return;
     }
     const float heldPeriod = static_cast<float>(sampleRateHz) / prevPitch;
+    // The check of the later half has mostly looked there already.
+    const bool isMeasured = std::fabs(laterHalfFractionsPeriod - heldPeriod) <= MeasuredPeriodAgreement * heldPeriod;
     for (std::size_t i = 0; i < heldFractionPeriodicities.size(); ++i) {
-        heldFractionPeriodicities[i] = periodVerifier
-                                           .FindPeak(heldPeriod / static_cast<float>(i + 2),
-                                                     HeldPeriodSearchRelativeShift, PeriodVerifier::EPart::LaterHalf)
-                                           .periodicity;
+        heldFractionPeriodicities[i] = isMeasured ? laterHalfFractionPeriodicities[i]
+                                                  : periodVerifier.PeriodicityAt(heldPeriod / static_cast<float>(i + 2),
+                                                                                 PeriodVerifier::EPart::LaterHalf);
     }
 }
 
@@ -430,10 +434,16 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
         // The half, third and quarter of a sub-harmonic repeat nearly as well right where they are
         // expected; only then is their peak looked for.
         const float fractionPeriod = peaks[0].periodicity > -1 ? peaks[0].period : waveletPeriod;
+        if (part == PeriodVerifier::EPart::LaterHalf) {
+            laterHalfFractionsPeriod = fractionPeriod;
+        }
         for (const int divisor : {2, 3, 4}) {
             const float fraction = fractionPeriod / static_cast<float>(divisor);
-            if (periodVerifier.PeriodicityAt(fraction, part) >=
-                ShorterPeriodTolerance * peaks[0].periodicity - FractionPeriodicityMargin) {
+            const float atFraction = periodVerifier.PeriodicityAt(fraction, part);
+            if (part == PeriodVerifier::EPart::LaterHalf) {
+                laterHalfFractionPeriodicities[static_cast<std::size_t>(divisor - 2)] = atFraction;
+            }
+            if (atFraction >= ShorterPeriodTolerance * peaks[0].periodicity - FractionPeriodicityMargin) {
                 addCandidate(fraction, FractionSearchRelativeShift, divisor);
             }
         }
@@ -493,6 +503,7 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
 float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount,
                                            float waveletPitch) {
     lastPeriodicity = -1;
+    laterHalfFractionsPeriod = 0;
     const int sampleCount = FloorPowerOf2(samplecount);
     if (!CoversStretch(samples, startsample, sampleCount)) {
         return waveletPitch;

@@ -120,6 +120,10 @@ private:
     // where it repeats more clearly at it (−1: no candidate).
     float lastPeriodicity = -1;
     PeriodVerifier periodVerifier;
+    // The period whose half, third and quarter the later half of the stretch was last checked at
+    // (0: not checked), and how periodic it was there.
+    float laterHalfFractionsPeriod = 0;
+    std::array<float, 3> laterHalfFractionPeriodicities{};
     // How periodic the later half of the previous stretch was at a half, third and quarter of the
     // then held period (−1: unknown).
     std::array<float, 3> heldFractionPeriodicities{-1, -1, -1};
