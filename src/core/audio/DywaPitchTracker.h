@@ -14,8 +14,9 @@ namespace vocarix {
 // copies of it, until two consecutive levels agree. The period found is then checked against how
 // periodic the samples are (PeriodVerifier): with strong second and third harmonics, in noise or
 // in a reverberant room the levels can agree on two, three or four periods, and at the start of a
-// note the wavelet still hears the note before. A post-processing step smooths the result over
-// successive calls and corrects octave jumps of unclear analyses. Single-precision arithmetic
+// note the wavelet still hears the note before. A held note is kept over a sudden octave jump up that
+// the stretch before gave no sign of (a weak fundamental). A post-processing step smooths the result
+// over successive calls and corrects octave jumps of unclear analyses. Single-precision arithmetic
 // throughout; the wavelet computation assumes 44100 Hz and its result is scaled to SampleRateHz.
 //
 // The work arrays are allocated in the constructor for the longest stretch expected; a longer
@@ -39,7 +40,9 @@ public:
 
     // The smoothed frequency in Hz of samplecount samples from startsample, or 0 for none: the
     // wavelet's frequency, checked against the periodicity of the samples, then post-processed. A
-    // leap to a pitch at which the samples, or their later half, repeat clearly is taken at once.
+    // leap to a pitch at which the samples, or their later half, repeat clearly is taken at once,
+    // except a sudden jump up by one or two octaves (or an octave and a fifth) from a held note at
+    // whose period the later half still repeats clearly better: the held note is kept then.
     float ComputePitch(std::span<const float> samples, int startsample, int samplecount);
     void ClearPitchHistory();
 

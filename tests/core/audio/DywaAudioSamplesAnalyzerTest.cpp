@@ -476,3 +476,48 @@ TEST(DywaAudioSamplesAnalyzerTest, HeldNoteIsKeptOverABeatWithAWeakFundamentalBu
     EXPECT_EQ(kept, notes);
     EXPECT_EQ(leapsTaken, notes);
 }
+
+// An octave leap up after a held note in a reverberant room, in pink noise: the old note dies away
+// with a time constant of 60 or 100 ms while the new one swells in 30 ms, so that for a few beats
+// the samples repeat at the old period better than at the new one, as they do with a weak
+// fundamental. The new note builds up over these beats; it is reported from the third beat of the
+// leap on, as without the held note's keeping over sudden octave jumps.
+TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpThroughTheReverberationOfTheHeldNoteIsFollowed) {
+    auto frequency = [](int midiNote) { return 440 * std::pow(2.0, (midiNote - 69) / 12.0); };
+    const std::vector<double> amplitudes = {0.6, 1, 0.5, 0.3, 0.2};
+    constexpr int Beat = 2048;
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 8;
+    for (const int reverberationMillis : {60, 100}) {
+        int leaps = 0;
+        int followed = 0;
+        for (int fromMidiNote = 48; fromMidiNote <= 64; ++fromMidiNote) {
+            const std::vector<double> before =
+                audiotest::HarmonicTone(frequency(fromMidiNote), amplitudes, 44100, Beat * Beats, 3);
+            const std::vector<double> after =
+                audiotest::HarmonicTone(frequency(fromMidiNote + 12), amplitudes, 44100, Beat * Beats, 5);
+            const std::vector<double> noise = audiotest::PinkNoise(Beat * Beats, static_cast<unsigned>(fromMidiNote));
+            std::vector<float> samples(static_cast<std::size_t>(Beat * Beats));
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const double t = (static_cast<double>(i) - LeapBeat * Beat) / 44100;
+                const double dyingAway = t < 0 ? 1 : std::exp(-t * 1000 / reverberationMillis);
+                const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
+                samples[i] = static_cast<float>(0.3 * (dyingAway * before[i] + swellingIn * after[i] + 0.3 * noise[i]));
+            }
+            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+            bool isFollowed = true;
+            for (int beat = 0; beat < Beats; ++beat) {
+                std::vector<float> stretch(samples.begin() + beat * Beat, samples.begin() + (beat + 1) * Beat);
+                const auto result = analyzer.ProcessAudioSamples(stretch, 0, Beat, 1, 5);
+                if (beat < LeapBeat) {
+                    ASSERT_EQ(result, PitchEvent(fromMidiNote)) << fromMidiNote;
+                } else if (beat >= LeapBeat + 2) {
+                    isFollowed = result == PitchEvent(fromMidiNote + 12) && isFollowed;
+                }
+            }
+            ++leaps;
+            followed += isFollowed;
+        }
+        EXPECT_EQ(followed, leaps) << "reverberation " << reverberationMillis << " ms";
+    }
+}
