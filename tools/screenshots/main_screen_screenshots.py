@@ -117,8 +117,8 @@ def connection_and_views(shooter):
 
 
 def network_panel(shooter):
-    """The network panel with the game address: a malformed address, and a name that does not resolve
-    (the isolated network has no name server)."""
+    """The network panel with the game address: a malformed address, a name that does not resolve
+    (the isolated network has no name server), and an IPv6 address while the app sends from IPv4."""
     # A game that does not answer: names are looked up only while the app searches.
     session = MainScreenSession(window_size=(360, 640), sim_args=["--silent"])
     try:
@@ -140,6 +140,15 @@ def network_panel(shooter):
                      timeout=30)
         scroll_into_view(session, "ownHostTextField")
         shooter.shot(session, "19-game-address-not-found")
+        # An IPv6 address while the app sends from IPv4: said as such, not as not found.
+        scroll_into_view(session, "gameAddressTextField")
+        session.input.click("gameAddressTextField")
+        session.input.key("ctrl+a", "BackSpace")
+        session.input.type_text("fe80::1")
+        session.input.key("Return")
+        session.wait(text_contains("gameAddressProblemText", "IPv6"), "the address of the other kind", timeout=30)
+        scroll_into_view(session, "ownHostTextField")
+        shooter.shot(session, "20-game-address-other-family")
     finally:
         session.stop()
 

@@ -163,6 +163,7 @@ inline constexpr std::string_view options_gameAddress_error_invalidIpv4Address =
 inline constexpr std::string_view options_gameAddress_error_invalidIpv6Address =
     "options_gameAddress_error_invalidIpv6Address";
 inline constexpr std::string_view options_gameAddress_error_notFound = "options_gameAddress_error_notFound";
+inline constexpr std::string_view options_gameAddress_error_otherFamily = "options_gameAddress_error_otherFamily";
 inline constexpr std::string_view options_gameAddress_error_tooLong = "options_gameAddress_error_tooLong";
 inline constexpr std::string_view options_gameAddress_hint = "options_gameAddress_hint";
 inline constexpr std::string_view options_graphics_button = "options_graphics_button";
@@ -398,7 +399,7 @@ inline constexpr std::string_view warning = "warning";
 inline constexpr std::string_view yes = "yes";
 
 // Every constant of this table, in table order.
-inline constexpr std::array<std::string_view, 327> All = {
+inline constexpr std::array<std::string_view, 328> All = {
     aboutScene_title,
     action_addToPlaylist,
     action_doubleTap,
@@ -538,6 +539,7 @@ inline constexpr std::array<std::string_view, 327> All = {
     options_gameAddress_error_invalidIpv4Address,
     options_gameAddress_error_invalidIpv6Address,
     options_gameAddress_error_notFound,
+    options_gameAddress_error_otherFamily,
     options_gameAddress_error_tooLong,
     options_gameAddress_hint,
     options_graphics_button,

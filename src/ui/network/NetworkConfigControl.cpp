@@ -118,8 +118,20 @@ void NetworkConfigControl::ShowGameAddressProblem() {
     const std::string storedGameAddress = GameAddressUtils::Normalize(settings->GetGameAddress());
     if (unreachableGameAddress.has_value() && *unreachableGameAddress == storedGameAddress &&
         GameAddressUtils::Validate(storedGameAddress) == EGameAddressProblem::None) {
-        ShowProblem(gameAddressField, GameAddressNotFoundKey,
-                    TranslationManager::GetTranslation(GameAddressNotFoundKey, "address", storedGameAddress));
+        // An IP address of the other family than the app's socket is found, but cannot be sent to.
+        const bool isIpv6 = GameAddressUtils::IsIpv6Address(storedGameAddress);
+        const bool isIpAddress = isIpv6 || GameAddressUtils::IsIpv4Address(storedGameAddress);
+        const bool isOwnHostIpv6 = GameAddressUtils::IsIpv6Address(GameAddressUtils::Normalize(settings->GetOwnHost()));
+        if (isIpAddress && isIpv6 != isOwnHostIpv6) {
+            ShowProblem(gameAddressField, GameAddressOtherFamilyKey,
+                        TranslationManager::GetTranslation(GameAddressOtherFamilyKey,
+                                                           {{"address", storedGameAddress},
+                                                            {"family", isIpv6 ? "IPv6" : "IPv4"},
+                                                            {"ownFamily", isOwnHostIpv6 ? "IPv6" : "IPv4"}}));
+        } else {
+            ShowProblem(gameAddressField, GameAddressNotFoundKey,
+                        TranslationManager::GetTranslation(GameAddressNotFoundKey, "address", storedGameAddress));
+        }
         // Not the field's fault: the text is well formed, so the field is not marked.
         StyleClasses::Set(*gameAddressField.textField, InvalidValueStyleClass, false);
         return;

@@ -43,6 +43,7 @@ public:
     static constexpr std::string_view OwnHostHintKey = "options_ownHost_hint";
     static constexpr std::string_view InvalidPortKey = "options_port_error_invalid";
     static constexpr std::string_view GameAddressNotFoundKey = "options_gameAddress_error_notFound";
+    static constexpr std::string_view GameAddressOtherFamilyKey = "options_gameAddress_error_otherFamily";
 
     void Inject(Injector& injector) override;
     void OnInjectionFinished() override;

@@ -464,7 +464,7 @@ TEST(NameTablesTest, TablesHoldEachNameOnceAndKeepReservedWordsAsText) {
     ExpectUnique(R::UssClassGroups::All, "UssClassGroups");
     ExpectUnique(R::Messages::All, "Messages");
     ExpectUnique(R::InputActions::All, "InputActions");
-    EXPECT_EQ(R::Messages::All.size(), 327u);
+    EXPECT_EQ(R::Messages::All.size(), 328u);
     EXPECT_EQ(R::UxmlNames::All.size(), 105u);
     EXPECT_EQ(R::Messages::continue_, "continue");
     EXPECT_EQ(R::Messages::new_, "new");

@@ -163,6 +163,23 @@ TEST_F(NetworkPanelTest, ThePanelSpeaksTheLanguageAndSaysWhenTheStoredAddressIsM
         Problem("gameAddressProblemText"),
         TranslationManager::GetTranslation(R::Messages::options_gameAddress_error_notFound, "address", "karaoke-pc"));
     EXPECT_FALSE(Marked("gameAddressTextField"));
+    // An IP address of the other family than the app's socket: found, but not to be sent to. Said as
+    // what it is, with the way out.
+    for (const auto& [gameAddress, ownHost, family, ownFamily] :
+         std::vector<std::tuple<std::string, std::optional<std::string>, std::string, std::string>>{
+             {"fe80::1", std::nullopt, "IPv6", "IPv4"}, {"10.0.0.7", "::1", "IPv4", "IPv6"}}) {
+        SCOPED_TRACE(gameAddress);
+        settings.OwnHost = ownHost;
+        Type("gameAddressTextField", gameAddress);
+        Submit("gameAddressTextField", false);
+        Panel().SetUnreachableGameAddress(gameAddress);
+        EXPECT_EQ(Problem("gameAddressProblemText"),
+                  TranslationManager::GetTranslation(
+                      R::Messages::options_gameAddress_error_otherFamily,
+                      {{"address", gameAddress}, {"family", family}, {"ownFamily", ownFamily}}));
+        EXPECT_FALSE(Marked("gameAddressTextField"));
+    }
+    settings.OwnHost = std::nullopt;
     // Only about the address that is stored now.
     Type("gameAddressTextField", "192.168.1.20");
     Submit("gameAddressTextField", false);
