@@ -36,7 +36,8 @@ constexpr float BuiltUpPeriodicity = 0.7f;
 constexpr float BeganWithinStretchGain = 0.2f;
 // From this periodicity at the held period the samples repeat nearly strictly there, as a clean
 // new note an octave up does together with the reverberation of the held one: the held period is
-// no evidence of a weak fundamental then.
+// no evidence of a weak fundamental then unless the new period repeats no better in the later half
+// than in the whole stretch (a note that has just begun grows, however little).
 constexpr float NearlyStrictPeriodicity = 0.985f;
 // A period's peak is looked up within this share of it.
 constexpr float HeldPeriodSearchRelativeShift = 0.03f;
@@ -201,7 +202,7 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
     using EPart = PeriodVerifier::EPart;
     const PeriodVerifier::Peak held =
         periodVerifier.FindPeak(rate / prevPitch, HeldPeriodSearchRelativeShift, EPart::LaterHalf);
-    if (!(held.periodicity >= MinPeriodicity && held.periodicity < NearlyStrictPeriodicity)) {
+    if (!(held.periodicity >= MinPeriodicity)) {
         return pitch;
     }
     const float atNew =
@@ -211,7 +212,8 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
     }
     const float atNewWhole =
         periodVerifier.FindPeak(rate / pitch, HeldPeriodSearchRelativeShift, EPart::Whole).periodicity;
-    if (atNew - atNewWhole >= BeganWithinStretchGain) {
+    const float laterGain = atNew - atNewWhole;
+    if (held.periodicity < NearlyStrictPeriodicity ? laterGain >= BeganWithinStretchGain : laterGain > 0) {
         return pitch;
     }
     return rate / held.period;

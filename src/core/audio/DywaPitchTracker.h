@@ -83,7 +83,8 @@ private:
     // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four
     // times a held note's frequency at which the later half repeats clearly worse than at the held
     // period, while the stretch before did not repeat at the new period already and the new period
-    // does not repeat far better in the later half than in the whole stretch.
+    // does not repeat far better in the later half than in the whole stretch (no better at all where
+    // the held period repeats nearly strictly).
     float HeldPitchOverOctaveJump(float pitch) const;
     // For the next call: how periodic the later half of the prepared stretch is at a half, third and
     // quarter of the held note's period (all −1 without a held note or a verified stretch).

@@ -432,49 +432,61 @@ TEST(DywaAudioSamplesAnalyzerTest, FirstBeatOfAnOctaveLeapAfterAHeldNoteGivesThe
 }
 
 // A held note whose fundamental nearly vanishes for a beat (as a choir's "aah" does now and then), in
-// pink noise: on its own such a stretch repeats at half the period nearly as well as at the period and
-// comes out an octave high; after the held beats the note is kept through it. A leap up an octave in
-// the same timbre, after the same held beats, is still taken at once.
+// pink noise, or clean with the fundamental coming back over the beat: on its own such a stretch
+// repeats at half the period nearly as well as at the period and comes out an octave high; after the
+// held beats the note is kept through it. A leap up an octave in the same timbre, after the same held
+// beats, is still taken at once.
 TEST(DywaAudioSamplesAnalyzerTest, HeldNoteIsKeptOverABeatWithAWeakFundamentalButAnOctaveLeapIsTaken) {
+    struct Row {
+        const char* name;
+        double noiseToSignal;
+        double fundamentalBack;  // amplitude of the fundamental added by the end of the weak beat
+    };
     auto frequency = [](int midiNote) { return 440 * std::pow(2.0, (midiNote - 69) / 12.0); };
     const std::vector<double> sung = {0.6, 1, 0.5, 0.3, 0.2};
     const std::vector<double> weakFundamental = {0.15, 1, 0.1, 0.3, 0.02, 0.2};
-    auto stretch = [&](int midiNote, const std::vector<double>& amplitudes, unsigned seed) {
-        const std::vector<double> tone = audiotest::HarmonicTone(frequency(midiNote), amplitudes, 44100, 2048, seed);
-        const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 31);
-        std::vector<float> samples(2048);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            samples[i] = static_cast<float>(0.3 * (tone[i] + 0.3 * noise[i]));
-        }
-        return samples;
-    };
     auto analyse = [](DywaAudioSamplesAnalyzer& analyzer, std::vector<float> samples) {
         return analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
     };
-    int notes = 0;
-    int aloneOctaveHigh = 0;
-    int kept = 0;
-    int leapsTaken = 0;
-    for (int midiNote = 48; midiNote <= 64; ++midiNote) {
-        const auto seed = static_cast<unsigned>(midiNote * 10);
-        DywaAudioSamplesAnalyzer held(44100, 2048);
-        DywaAudioSamplesAnalyzer leaping(44100, 2048);
-        for (unsigned beat = 0; beat < 4; ++beat) {
-            const std::vector<float> samples = stretch(midiNote, sung, seed + beat);
-            ASSERT_EQ(analyse(held, samples), PitchEvent(midiNote)) << midiNote;
-            ASSERT_EQ(analyse(leaping, samples), PitchEvent(midiNote)) << midiNote;
+    for (const Row& row : {Row{"in noise", 0.3, 0}, Row{"clean, the fundamental coming back", 0, 0.1}}) {
+        auto stretch = [&](int midiNote, const std::vector<double>& amplitudes, unsigned seed, double back) {
+            const std::vector<double> tone =
+                audiotest::HarmonicTone(frequency(midiNote), amplitudes, 44100, 2048, seed);
+            const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 31);
+            const std::vector<float> fundamental = audiotest::Sine(frequency(midiNote), 44100, 2048, 1);
+            std::vector<float> samples(2048);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const double coming = back * static_cast<double>(i) / static_cast<double>(samples.size());
+                samples[i] =
+                    static_cast<float>(0.3 * (tone[i] + row.noiseToSignal * noise[i] + coming * fundamental[i]));
+            }
+            return samples;
+        };
+        int notes = 0;
+        int aloneOctaveHigh = 0;
+        int kept = 0;
+        int leapsTaken = 0;
+        for (int midiNote = 48; midiNote <= 64; ++midiNote) {
+            const auto seed = static_cast<unsigned>(midiNote * 10);
+            DywaAudioSamplesAnalyzer held(44100, 2048);
+            DywaAudioSamplesAnalyzer leaping(44100, 2048);
+            for (unsigned beat = 0; beat < 4; ++beat) {
+                const std::vector<float> samples = stretch(midiNote, sung, seed + beat, 0);
+                ASSERT_EQ(analyse(held, samples), PitchEvent(midiNote)) << midiNote << ", " << row.name;
+                ASSERT_EQ(analyse(leaping, samples), PitchEvent(midiNote)) << midiNote << ", " << row.name;
+            }
+            ++notes;
+            const std::vector<float> weak = stretch(midiNote, weakFundamental, seed + 4, row.fundamentalBack);
+            DywaAudioSamplesAnalyzer alone(44100, 2048);
+            aloneOctaveHigh += analyse(alone, weak) == PitchEvent(midiNote + 12);
+            kept += analyse(held, weak) == PitchEvent(midiNote) &&
+                    analyse(held, stretch(midiNote, sung, seed + 5, 0)) == PitchEvent(midiNote);
+            leapsTaken += analyse(leaping, stretch(midiNote + 12, sung, seed + 4, 0)) == PitchEvent(midiNote + 12);
         }
-        ++notes;
-        const std::vector<float> weak = stretch(midiNote, weakFundamental, seed + 4);
-        DywaAudioSamplesAnalyzer alone(44100, 2048);
-        aloneOctaveHigh += analyse(alone, weak) == PitchEvent(midiNote + 12);
-        kept += analyse(held, weak) == PitchEvent(midiNote) &&
-                analyse(held, stretch(midiNote, sung, seed + 5)) == PitchEvent(midiNote);
-        leapsTaken += analyse(leaping, stretch(midiNote + 12, sung, seed + 4)) == PitchEvent(midiNote + 12);
+        EXPECT_GE(aloneOctaveHigh, notes * 3 / 4) << "the fixture shows the fault, " << row.name;
+        EXPECT_EQ(kept, notes) << row.name;
+        EXPECT_EQ(leapsTaken, notes) << row.name;
     }
-    EXPECT_GE(aloneOctaveHigh, notes * 3 / 4) << "the fixture shows the fault";
-    EXPECT_EQ(kept, notes);
-    EXPECT_EQ(leapsTaken, notes);
 }
 
 // An octave leap up after a held note in a reverberant room, in pink noise: the old note dies away
