@@ -95,13 +95,21 @@ void CamdAudioSamplesAnalyzer::FindCurrentCandidates() {
     }
 }
 
+// A recent winner is judged by the difference sum of its half-tone in this analysis, not by the sum
+// of the analysis in which it won: sums of different stretches are not comparable (a quieter or
+// steadier stretch has smaller sums at every half-tone), and a winner of an earlier stretch would
+// otherwise outweigh every current candidate long after its note has ended.
+float CamdAudioSamplesAnalyzer::CurrentError(const CamdPitchCandidate& historyCandidate) const {
+    return correlation[static_cast<std::size_t>(historyCandidate.halftone)];
+}
+
 void CamdAudioSamplesAnalyzer::CalculateNormalizedError() {
     float errorSum = 0;
     for (const CamdPitchCandidate& candidate : currentCandidates) {
         errorSum += candidate.error;
     }
     for (const CamdPitchCandidate& candidate : candidateHistory) {
-        errorSum += candidate.error;
+        errorSum += CurrentError(candidate);
     }
     // All sums 0 (digital silence): no candidate is better than another (NaN compares false).
     auto normalize = [errorSum](float error) {
@@ -111,7 +119,7 @@ void CamdAudioSamplesAnalyzer::CalculateNormalizedError() {
         candidate.normalizedError = normalize(candidate.error);
     }
     for (std::size_t i = 0; i < candidateHistory.Count(); ++i) {
-        candidateHistory[i].normalizedError = normalize(candidateHistory[i].error);
+        candidateHistory[i].normalizedError = normalize(CurrentError(candidateHistory[i]));
     }
 }
 
@@ -144,8 +152,11 @@ const CamdPitchCandidate& CamdAudioSamplesAnalyzer::FindBestCandidate() {
         }
     }
 
+    // The recent winner, favoured by the same share, keeps answering until a current candidate is
+    // clearly better than it.
     if (bestHistoryCandidate != nullptr &&
-        bestCurrentCandidate->normalizedErrorWithBias >= bestHistoryCandidate->normalizedError) {
+        bestCurrentCandidate->normalizedErrorWithBias >=
+            bestHistoryCandidate->normalizedError * (biasApplies ? 1 - halftoneContinuationBias : 1)) {
         return *bestHistoryCandidate;
     }
     return *bestCurrentCandidate;

@@ -12,7 +12,9 @@ namespace vocarix {
 // Decides which of 61 half-tones (MIDI notes 30 to 90) a stretch sounds like with the circular average
 // magnitude difference: for each half-tone, how much the stretch differs from itself shifted by the
 // half-tone's period, the stretch taken as circular. Keeps three candidates per analysis and the two
-// most recent winners, and favours half-tones that recently won by HalftoneContinuationBias.
+// most recent winners, and favours half-tones that recently won by HalftoneContinuationBias: a recent
+// winner, measured on the current stretch, answers until a current candidate is better than it by
+// more than that share.
 class CamdAudioSamplesAnalyzer : public AbstractAudioSamplesAnalyzer {
 public:
     static constexpr int NumHalftones = 61;
@@ -38,6 +40,8 @@ protected:
 private:
     void CircularAverageMagnitudeDifference(std::span<const float> stretch);
     void FindCurrentCandidates();
+    // The difference sum of a history candidate's half-tone in the current analysis.
+    float CurrentError(const CamdPitchCandidate& historyCandidate) const;
     void CalculateNormalizedError();
     const CamdPitchCandidate& FindBestCandidate();
 

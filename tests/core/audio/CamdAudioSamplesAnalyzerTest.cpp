@@ -67,12 +67,52 @@ TEST(CamdAudioSamplesAnalyzerTest, WinnerIsRememberedInTheHistory) {
     EXPECT_EQ(analyzer.CandidateHistory()[1].halftone, 39);
 
     // The 110 Hz sine differs more from its shifted self (fewer periods in the stretch) than the recent
-    // winner did in its own analysis, so the recent winner answers; the current winner still enters
-    // the history and the oldest entry falls out.
-    ASSERT_EQ(AnalyzeSine(analyzer, 110, 44100), PitchEvent(60));
+    // winner did in its own analysis; measured on this stretch the recent winner is far worse, so the
+    // current winner answers. It enters the history and the oldest entry falls out.
+    ASSERT_EQ(AnalyzeSine(analyzer, 110, 44100), PitchEvent(45));
     ASSERT_EQ(analyzer.CandidateHistory().Count(), 2u);
     EXPECT_EQ(analyzer.CandidateHistory()[0].halftone, 15);
     EXPECT_EQ(analyzer.CandidateHistory()[1].halftone, 30);
+}
+
+TEST(CamdAudioSamplesAnalyzerTest, RecentWinnerAnswersOnlyWhileNoCurrentCandidateIsClearlyBetter) {
+    // Each stretch is judged on its own samples: a quiet note before a loud one has smaller difference
+    // sums everywhere, yet the loud note is answered at once, on each of its stretches.
+    CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+    analyzer.SetHalftoneContinuationBias(0.1f);
+    std::vector<float> quiet = audiotest::Sine(220, 44100, 2048, 0.1);
+    ASSERT_EQ(analyzer.ProcessAudioSamples(quiet, 0, 2048, 1, 5), PitchEvent(57));
+    ASSERT_EQ(analyzer.ProcessAudioSamples(quiet, 0, 2048, 1, 5), PitchEvent(57));
+    for (int i = 0; i < 2; ++i) {
+        std::vector<float> loud = audiotest::Sine(329.63, 44100, 2048, 0.8);
+        EXPECT_EQ(analyzer.ProcessAudioSamples(loud, 0, 2048, 1, 5), PitchEvent(64)) << "stretch " << i;
+    }
+
+    // Two half-tones sounding together after the lower one alone. With the upper one a little louder
+    // its difference sum is the smallest, by less than the bias share (about 7 %): the held lower
+    // half-tone goes on answering, while an unbiased detector takes the upper one. Louder still (about
+    // 20 % smaller), the upper one is clearly better and answers.
+    auto mixture = [](double upperAmplitude) {
+        std::vector<float> samples = audiotest::Sine(220, 44100, 2048, 0.3);
+        const std::vector<float> upper = audiotest::Sine(233.08, 44100, 2048, upperAmplitude);
+        for (std::size_t j = 0; j < samples.size(); ++j) {
+            samples[j] += upper[j];
+        }
+        return samples;
+    };
+    struct Row {
+        double upperAmplitude;
+        float bias;
+        int expectedMidiNote;
+    };
+    for (const Row row : {Row{0.33, 0.1f, 57}, Row{0.33, 0.0f, 58}, Row{0.4, 0.1f, 58}}) {
+        CamdAudioSamplesAnalyzer held(44100, 2048);
+        held.SetHalftoneContinuationBias(row.bias);
+        ASSERT_EQ(AnalyzeSine(held, 220, 44100), PitchEvent(57));
+        std::vector<float> samples = mixture(row.upperAmplitude);
+        EXPECT_EQ(held.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(row.expectedMidiNote))
+            << "upper amplitude " << row.upperAmplitude << ", bias " << row.bias;
+    }
 }
 
 TEST(CamdAudioSamplesAnalyzerTest, DigitalSilenceThroughAnOpenGateIsTheLowestNote) {
