@@ -49,34 +49,9 @@ bool IsNear(float reference, float candidate) {
     return std::fabs(reference - candidate) / candidate < AcceptedRelativeError;
 }
 
-// A period candidate is climbed to the nearest peak of the periodicity within this share of it: the
-// wavelet's period can be a few half-tones off in noise.
-constexpr float PeakSearchRelativeShift = 0.15f;
-// The half, third and quarter of the period found are looked up within this share of them.
-constexpr float FractionSearchRelativeShift = 0.03f;
-// Below ShorterPeriodTolerance times the wavelet period's periodicity, less this margin, at the exact
-// fraction, a fraction is not climbed to its peak.
-constexpr float FractionPeriodicityMargin = 0.15f;
 // The later half of a stretch has another pitch when its period differs by more than this share
 // (a quarter-tone).
 constexpr float LaterPeriodAgreement = 0.03f;
-// Below this periodicity no candidate is trusted, and the wavelet's answer stands.
-constexpr float MinPeriodicity = 0.5f;
-// A shorter period wins when the samples repeat at it at least this well, relative to the best
-// candidate: every multiple of the true period repeats about as well as the period itself.
-constexpr float ShorterPeriodTolerance = 0.9f;
-// Highest frequency a period candidate may have, in Hz: C6, the top of the singable notes, sung half
-// a half-tone sharp.
-constexpr float HighestSungFrequency = 1100;
-// Lowest frequency a period candidate may have, in Hz: C2, the bottom of the singable notes, sung half
-// a half-tone flat.
-constexpr float LowestSungFrequency = 63.5f;
-// Divisor that marks twice the wavelet's period among the candidates.
-constexpr int DoubledPeriod = 0;
-// Twice the wavelet's period is taken only when the samples repeat at the shorter candidates less
-// than this well, relative to it: noise and a room's reverberation often repeat a little better at
-// a longer lag by chance.
-constexpr float DoubledPeriodTolerance = 0.8f;
 // Stretches from this length on are checked for a new note in their later half.
 constexpr int LaterHalfMinSampleCount = 1024;
 // Within this share of the wavelet's period (about 5 cents) the wavelet's own frequency is kept.
@@ -202,7 +177,7 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
     using EPart = PeriodVerifier::EPart;
     const PeriodVerifier::Peak held =
         periodVerifier.FindPeak(rate / prevPitch, HeldPeriodSearchRelativeShift, EPart::LaterHalf);
-    if (!(held.periodicity >= MinPeriodicity)) {
+    if (!(held.periodicity >= PeriodChooser::MinPeriodicity)) {
         return pitch;
     }
     const float atNew =
@@ -410,96 +385,23 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
     }
 }
 
-bool DywaPitchTracker::RepeatsClearlyBetterLater(float longer, float shorter) const {
-    const float atLonger = periodVerifier.PeriodicityAt(longer, PeriodVerifier::EPart::LaterHalf);
-    const float atShorter = periodVerifier.PeriodicityAt(shorter, PeriodVerifier::EPart::LaterHalf);
-    return atShorter <= -1 || DoubledPeriodTolerance * atLonger > atShorter;
-}
-
 PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodVerifier::EPart part) {
-    peakCount = 0;
-    // Shorter periods than a sung note's are the ringing of a formant, not a pitch.
-    const float shortestPeriod = static_cast<float>(sampleRateHz) / HighestSungFrequency;
-    const float longestPeriod = static_cast<float>(sampleRateHz) / LowestSungFrequency;
-    auto addCandidate = [&](float period, float maxRelativeShift, int divisor) {
-        if (peakCount < static_cast<int>(peaks.size()) && period >= shortestPeriod) {
-            peaks[static_cast<std::size_t>(peakCount)] = periodVerifier.FindPeak(period, maxRelativeShift, part);
-            if (peaks[static_cast<std::size_t>(peakCount)].period < shortestPeriod) {
-                peaks[static_cast<std::size_t>(peakCount)].periodicity = -1;
-            }
-            peakDivisors[static_cast<std::size_t>(peakCount)] = divisor;
-            ++peakCount;
-        }
-    };
+    periodChooser.Begin(periodVerifier, sampleRateHz, part);
     if (waveletPeriod > 0) {
-        addCandidate(waveletPeriod, PeakSearchRelativeShift, 1);
-        // The half, third and quarter of a sub-harmonic repeat nearly as well right where they are
-        // expected; only then is their peak looked for.
-        const float fractionPeriod = peaks[0].periodicity > -1 ? peaks[0].period : waveletPeriod;
-        if (part == PeriodVerifier::EPart::LaterHalf) {
-            laterHalfFractionsPeriod = fractionPeriod;
-        }
-        for (const int divisor : {2, 3, 4}) {
-            const float fraction = fractionPeriod / static_cast<float>(divisor);
-            const float atFraction = periodVerifier.PeriodicityAt(fraction, part);
-            if (part == PeriodVerifier::EPart::LaterHalf) {
-                laterHalfFractionPeriodicities[static_cast<std::size_t>(divisor - 2)] = atFraction;
-            }
-            if (atFraction >= ShorterPeriodTolerance * peaks[0].periodicity - FractionPeriodicityMargin) {
-                addCandidate(fraction, FractionSearchRelativeShift, divisor);
-            }
-        }
-        // With a very weak fundamental the wavelet can take the second harmonic's period; twice its
-        // period is a candidate when the samples repeat there at least as well right away. Being
-        // longer, it wins only when the period itself repeats clearly worse than it.
-        const float doubled = 2 * fractionPeriod;
-        if (part == PeriodVerifier::EPart::Whole && doubled <= longestPeriod &&
-            periodVerifier.PeriodicityAt(doubled, part) >= peaks[0].periodicity &&
-            RepeatsClearlyBetterLater(doubled, fractionPeriod)) {
-            addCandidate(doubled, FractionSearchRelativeShift, DoubledPeriod);
+        periodChooser.AddWithFractions(waveletPeriod);
+        if (part == PeriodVerifier::EPart::LaterHalf && periodChooser.FractionsPeriod() > 0) {
+            laterHalfFractionsPeriod = periodChooser.FractionsPeriod();
+            laterHalfFractionPeriodicities = periodChooser.FractionPeriodicities();
         }
     } else {
         // The levels disagreed: what each of them found.
         for (float period : levelPeriods) {
             if (period > 0) {
-                addCandidate(period, PeakSearchRelativeShift, 1);
+                periodChooser.Add(period);
             }
         }
     }
-
-    PeriodVerifier::Peak best;
-    int bestIndex = 0;
-    for (int i = 0; i < peakCount; ++i) {
-        if (peaks[static_cast<std::size_t>(i)].periodicity > best.periodicity) {
-            best = peaks[static_cast<std::size_t>(i)];
-            bestIndex = i;
-        }
-    }
-    if (best.periodicity < MinPeriodicity) {
-        return best;
-    }
-    PeriodVerifier::Peak chosen = best;
-    const float tolerance = peakDivisors[static_cast<std::size_t>(bestIndex)] == DoubledPeriod ? DoubledPeriodTolerance
-                                                                                               : ShorterPeriodTolerance;
-    for (int i = 0; i < peakCount; ++i) {
-        const PeriodVerifier::Peak& peak = peaks[static_cast<std::size_t>(i)];
-        if (!(peak.periodicity >= tolerance * best.periodicity && peak.period < chosen.period)) {
-            continue;
-        }
-        // A fraction 1/k of the period is a period too only if the samples also repeat at its next
-        // multiple, (k + 1)/k of the period: a lag as long as the period, where a choir's or a
-        // room's blurring weighs as much. A strong upper harmonic alone repeats at 1/k but not there.
-        const int divisor = peakDivisors[static_cast<std::size_t>(i)];
-        if (divisor > 1) {
-            const float nextMultiple =
-                periodVerifier.PeriodicityAt(peak.period * static_cast<float>(divisor + 1), part);
-            if (nextMultiple > -1 && nextMultiple < tolerance * best.periodicity) {
-                continue;
-            }
-        }
-        chosen = peak;
-    }
-    return chosen;
+    return periodChooser.Choose();
 }
 
 float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount,
@@ -520,7 +422,7 @@ float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int s
     const PeriodVerifier::Peak chosen = ChoosePeriod(waveletPeriod, PeriodVerifier::EPart::Whole);
     lastPeriodicity = chosen.periodicity;
     float pitch = waveletPitch;
-    if (chosen.periodicity >= MinPeriodicity &&
+    if (chosen.periodicity >= PeriodChooser::MinPeriodicity &&
         !(waveletPeriod > 0 && std::fabs(chosen.period - waveletPeriod) <= WaveletPeriodAgreement * waveletPeriod)) {
         pitch = WaveletRate / chosen.period;
     }

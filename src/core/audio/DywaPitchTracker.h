@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/audio/PeriodChooser.h"
 #include "core/audio/PeriodVerifier.h"
 
 #include <array>
@@ -93,11 +94,6 @@ private:
     // period, the periods of the levels) at which the part of the prepared stretch repeats about as
     // well as at the best of them; periodicity below MinPeriodicity when none repeats.
     PeriodVerifier::Peak ChoosePeriod(float waveletPeriod, PeriodVerifier::EPart part);
-    // Whether the later half of the prepared stretch repeats at the longer period clearly better
-    // than at the shorter one (true when either is out of its reach): at the start of a note the
-    // note before and the new one together repeat at a common multiple of their periods, which the
-    // new note alone, in the later half, does not prefer.
-    bool RepeatsClearlyBetterLater(float longer, float shorter) const;
     void FindExtrema(int count, float dc, float threshold, int delta);
     // Counts the distances of each position to the next DifferenceLevelsN − 1; returns the largest.
     int AddDistances(const std::vector<int>& positions, int positionCount);
@@ -131,10 +127,7 @@ private:
     // How periodic the later half of the previous stretch was at a half, third and quarter of the
     // then held period (−1: unknown).
     std::array<float, 3> heldFractionPeriodicities{-1, -1, -1};
-    std::array<PeriodVerifier::Peak, 16> peaks{};
-    // 1 for a period found, k for the k-th fraction of it.
-    std::array<int, 16> peakDivisors{};
-    int peakCount = 0;
+    PeriodChooser periodChooser;
 };
 
 }  // namespace vocarix
