@@ -9,10 +9,13 @@
 namespace vocarix {
 
 CamdAudioSamplesAnalyzer::CamdAudioSamplesAnalyzer(int sampleRateHz, int maxSampleLength)
-    : AbstractAudioSamplesAnalyzer(maxSampleLength) {
+    : AbstractAudioSamplesAnalyzer(maxSampleLength), sampleRateHz(sampleRateHz), periodVerifier(maxSampleLength) {
     const std::vector<float> frequencies = MidiUtils::PrecalculateHalftoneFrequencies(MinNote, NumHalftones);
     const std::vector<int> delays = MidiUtils::PrecalculateHalftoneDelays(sampleRateHz, frequencies);
     std::copy(delays.begin(), delays.end(), halftoneDelays.begin());
+    for (std::size_t k = 0; k < halftonePeriods.size(); ++k) {
+        halftonePeriods[k] = static_cast<float>(sampleRateHz) / frequencies[k];
+    }
     stretchTwice.resize(2 * static_cast<std::size_t>(MaxSampleLength()));
 }
 
@@ -25,7 +28,7 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
     FindCurrentCandidates();
     CalculateNormalizedError();
     // A copy: pushing to the history may overwrite the history entry that won.
-    const CamdPitchCandidate bestCandidate = FindBestCandidate();
+    const CamdPitchCandidate bestCandidate = FindBestCandidate(stretch);
 
     if (bestCandidate.halftone >= 6 && bestCandidate.halftone <= 54 && bestCurrentCandidate->halftone >= 7 &&
         bestCurrentCandidate->halftone <= 53) {
@@ -103,44 +106,56 @@ float CamdAudioSamplesAnalyzer::CurrentError(const CamdPitchCandidate& historyCa
     return correlation[static_cast<std::size_t>(historyCandidate.halftone)];
 }
 
+// All sums 0 (digital silence): no candidate is better than another (NaN compares false).
+float CamdAudioSamplesAnalyzer::Normalized(float error) const {
+    return errorSum != 0 ? error / errorSum : std::numeric_limits<float>::quiet_NaN();
+}
+
 void CamdAudioSamplesAnalyzer::CalculateNormalizedError() {
-    float errorSum = 0;
+    errorSum = 0;
     for (const CamdPitchCandidate& candidate : currentCandidates) {
         errorSum += candidate.error;
     }
     for (const CamdPitchCandidate& candidate : candidateHistory) {
         errorSum += CurrentError(candidate);
     }
-    // All sums 0 (digital silence): no candidate is better than another (NaN compares false).
-    auto normalize = [errorSum](float error) {
-        return errorSum != 0 ? error / errorSum : std::numeric_limits<float>::quiet_NaN();
-    };
     for (CamdPitchCandidate& candidate : currentCandidates) {
-        candidate.normalizedError = normalize(candidate.error);
+        candidate.normalizedError = Normalized(candidate.error);
     }
     for (std::size_t i = 0; i < candidateHistory.Count(); ++i) {
-        candidateHistory[i].normalizedError = normalize(CurrentError(candidateHistory[i]));
+        candidateHistory[i].normalizedError = Normalized(CurrentError(candidateHistory[i]));
     }
 }
 
-const CamdPitchCandidate& CamdAudioSamplesAnalyzer::FindBestCandidate() {
+bool CamdAudioSamplesAnalyzer::InHistory(int halftone) const {
+    return std::any_of(candidateHistory.begin(), candidateHistory.end(),
+                       [halftone](const CamdPitchCandidate& candidate) { return candidate.halftone == halftone; });
+}
+
+CamdPitchCandidate CamdAudioSamplesAnalyzer::FindBestCandidate(std::span<const float> stretch) {
     const bool biasApplies = halftoneContinuationBias >= 0 && halftoneContinuationBias <= 1;
+    const float keptShare = biasApplies ? 1 - halftoneContinuationBias : 1;
     bestCurrentCandidate = nullptr;
     for (CamdPitchCandidate& candidate : currentCandidates) {
-        candidate.normalizedErrorWithBias = candidate.normalizedError;
-        if (biasApplies) {
-            for (const CamdPitchCandidate& historyCandidate : candidateHistory) {
-                if (historyCandidate.halftone == candidate.halftone) {
-                    candidate.normalizedErrorWithBias = candidate.normalizedError * (1 - halftoneContinuationBias);
-                    break;
-                }
-            }
-        }
+        candidate.normalizedErrorWithBias = candidate.normalizedError * (InHistory(candidate.halftone) ? keptShare : 1);
         if (candidate.halftone >= 0 &&
             (bestCurrentCandidate == nullptr || bestCurrentCandidate->halftone < 0 ||
              candidate.normalizedErrorWithBias < bestCurrentCandidate->normalizedErrorWithBias)) {
             bestCurrentCandidate = &candidate;
         }
+    }
+
+    // The current winner becomes the half-tone at whose period the samples repeat, when that is
+    // another one; it is then judged by that half-tone's difference sum (and remembered as it).
+    periodVerifier.Prepare(stretch);
+    FindDips();
+    const int checked = CheckedHalftone(bestCurrentCandidate->halftone);
+    if (checked != bestCurrentCandidate->halftone) {
+        bestCurrentCandidate->halftone = checked;
+        bestCurrentCandidate->error = correlation[static_cast<std::size_t>(checked)];
+        bestCurrentCandidate->normalizedError = Normalized(bestCurrentCandidate->error);
+        bestCurrentCandidate->normalizedErrorWithBias =
+            bestCurrentCandidate->normalizedError * (InHistory(checked) ? keptShare : 1);
     }
 
     const CamdPitchCandidate* bestHistoryCandidate = nullptr;
@@ -153,13 +168,77 @@ const CamdPitchCandidate& CamdAudioSamplesAnalyzer::FindBestCandidate() {
     }
 
     // The recent winner, favoured by the same share, keeps answering until a current candidate is
-    // clearly better than it.
+    // clearly better than it; where the samples now repeat at another half-tone, that one answers.
     if (bestHistoryCandidate != nullptr &&
-        bestCurrentCandidate->normalizedErrorWithBias >=
-            bestHistoryCandidate->normalizedError * (biasApplies ? 1 - halftoneContinuationBias : 1)) {
-        return *bestHistoryCandidate;
+        bestCurrentCandidate->normalizedErrorWithBias >= bestHistoryCandidate->normalizedError * keptShare) {
+        CamdPitchCandidate answer = *bestHistoryCandidate;
+        answer.halftone = CheckedHalftone(answer.halftone);
+        return answer;
     }
     return *bestCurrentCandidate;
+}
+
+void CamdAudioSamplesAnalyzer::FindDips() {
+    dipCount = 0;
+    auto sumAt = [this](int halftone) { return correlation[static_cast<std::size_t>(halftone)]; };
+    for (int k = 1; k + 1 < NumHalftones; ++k) {
+        const float sum = sumAt(k);
+        if (!(sum <= sumAt(k - 1) && sum <= sumAt(k + 1))) {
+            continue;
+        }
+        if (dipCount < dips.size()) {
+            dips[dipCount++] = k;
+            continue;
+        }
+        int* shallowest = std::max_element(dips.begin(), dips.end(), [&](int a, int b) { return sumAt(a) < sumAt(b); });
+        if (sum < sumAt(*shallowest)) {
+            *shallowest = k;
+        }
+    }
+}
+
+// The difference sums are small at every multiple of the period, at lags where only the second or
+// third harmonic repeats (a fifth or a fourth below the note) and, for a low note, at the shortest
+// lags, where the samples have hardly changed; the half-tone found can be any of these. It is checked
+// against how periodic the samples are at it, at its half, third, quarter and double, and at the
+// deepest dips of the difference sums; the shortest period at which the samples repeat about as
+// well as at the best of them gives the half-tone. The half-tone found stands when none repeats.
+int CamdAudioSamplesAnalyzer::CheckedHalftone(int halftone) {
+    if (halftone < 0) {
+        return halftone;
+    }
+    const float period = halftonePeriods[static_cast<std::size_t>(halftone)];
+    periodChooser.Begin(periodVerifier, sampleRateHz, PeriodVerifier::EPart::Whole);
+    periodChooser.AddWithFractions(period);
+    for (std::size_t i = 0; i < dipCount; ++i) {
+        periodChooser.Add(halftonePeriods[static_cast<std::size_t>(dips[i])], DipSearchRelativeShift);
+    }
+    const PeriodVerifier::Peak chosen = periodChooser.Choose();
+    if (chosen.periodicity < PeriodChooser::MinPeriodicity) {
+        return halftone;
+    }
+
+    // Above the sung notes the period check has no candidate at the half-tone found itself; it stands
+    // when the samples repeat there, at a peak of their periodicity near it (not on the slope down
+    // from the shortest lags, as a low note has), about as well as at the period chosen.
+    if (period < static_cast<float>(sampleRateHz) / HighestCheckedFrequency) {
+        const PeriodVerifier::Peak high = periodVerifier.FindPeak(period, PeriodChooser::PeakSearchRelativeShift);
+        if (std::fabs(high.period - period) <= DipSearchRelativeShift * period &&
+            high.periodicity >= HighPeriodTolerance * chosen.periodicity) {
+            return halftone;
+        }
+    }
+
+    const int nearest = std::clamp(static_cast<int>(std::lround(12 * std::log2(halftonePeriods[0] / chosen.period))), 0,
+                                   NumHalftones - 1);
+    // The sums are about as small at the period as at a multiple of it (a sub-harmonic found), but
+    // clearly larger at the second harmonic's period of a weak fundamental than at the fundamental's:
+    // a period an octave or more shorter is taken only where its sum is not clearly larger.
+    if (nearest - halftone >= 12 && correlation[static_cast<std::size_t>(nearest)] >
+                                        ShorterPeriodSumTolerance * correlation[static_cast<std::size_t>(halftone)]) {
+        return halftone;
+    }
+    return nearest;
 }
 
 }  // namespace vocarix

@@ -2,6 +2,8 @@
 
 #include "core/audio/AbstractAudioSamplesAnalyzer.h"
 #include "core/audio/CamdPitchCandidate.h"
+#include "core/audio/PeriodChooser.h"
+#include "core/audio/PeriodVerifier.h"
 #include "core/util/CircularBuffer.h"
 
 #include <array>
@@ -14,7 +16,11 @@ namespace vocarix {
 // half-tone's period, the stretch taken as circular. Keeps three candidates per analysis and the two
 // most recent winners, and favours half-tones that recently won by HalftoneContinuationBias: a recent
 // winner, measured on the current stretch, answers until a current candidate is better than it by
-// more than that share.
+// more than that share. The half-tone found is checked against how periodic the stretch is
+// (PeriodChooser): the difference sums are also small where only some harmonics repeat, at lags that
+// wrap around the stretch, and at the shortest lags of a low note.
+//
+// All work memory is allocated in the constructor.
 class CamdAudioSamplesAnalyzer : public AbstractAudioSamplesAnalyzer {
 public:
     static constexpr int NumHalftones = 61;
@@ -42,16 +48,46 @@ private:
     void FindCurrentCandidates();
     // The difference sum of a history candidate's half-tone in the current analysis.
     float CurrentError(const CamdPitchCandidate& historyCandidate) const;
+    float Normalized(float error) const;
     void CalculateNormalizedError();
-    const CamdPitchCandidate& FindBestCandidate();
+    bool InHistory(int halftone) const;
+    // The winner among the current candidates, checked against the periodicity of the stretch, or
+    // the recent winner that still answers, checked likewise (a copy: pushing to the history may
+    // overwrite the history entry that won).
+    CamdPitchCandidate FindBestCandidate(std::span<const float> stretch);
+    // The deepest dips of the difference sums (half-tones whose sum is not above either neighbour's).
+    void FindDips();
+    // The half-tone at whose period the prepared stretch repeats, checked from the half-tone found.
+    int CheckedHalftone(int halftone);
 
+    // Half-tones with a higher frequency than this, in Hz (C6 sung a quarter-tone sharp), have no
+    // candidate of their own in the period check: it knows only the periods of sung notes.
+    static constexpr float HighestCheckedFrequency = 1100;
+    // Such a half-tone stands when the samples repeat at it at least this well, relative to the
+    // period chosen.
+    static constexpr float HighPeriodTolerance = 0.9f;
+    // How far each dip is climbed to its peak of periodicity (a quarter-tone).
+    static constexpr float DipSearchRelativeShift = 0.03f;
+    // A period an octave or more shorter than the half-tone found is taken only where its difference
+    // sum is at most this many times the sum at the half-tone found.
+    static constexpr float ShorterPeriodSumTolerance = 1.7f;
+
+    int sampleRateHz;
     std::array<int, NumHalftones> halftoneDelays{};
+    // The exact period in samples of each half-tone.
+    std::array<float, NumHalftones> halftonePeriods{};
     std::array<float, NumHalftones> correlation{};
     std::array<CamdPitchCandidate, 3> currentCandidates;
     CircularBuffer<CamdPitchCandidate> candidateHistory{CandidateHistoryCapacity};
     // The stretch laid out twice in a row, for the circular shifts.
     std::vector<float> stretchTwice;
-    const CamdPitchCandidate* bestCurrentCandidate = nullptr;
+    CamdPitchCandidate* bestCurrentCandidate = nullptr;
+    // The sum of the errors that the last analysis normalised by.
+    float errorSum = 0;
+    std::array<int, 4> dips{};
+    std::size_t dipCount = 0;
+    PeriodVerifier periodVerifier;
+    PeriodChooser periodChooser;
     float halftoneContinuationBias = 0;
 };
 

@@ -75,7 +75,7 @@ TEST(CamdAudioSamplesAnalyzerTest, WinnerIsRememberedInTheHistory) {
     EXPECT_EQ(analyzer.CandidateHistory()[1].halftone, 30);
 }
 
-TEST(CamdAudioSamplesAnalyzerTest, RecentWinnerAnswersOnlyWhileNoCurrentCandidateIsClearlyBetter) {
+TEST(CamdAudioSamplesAnalyzerTest, RecentWinnerIsJudgedOnTheCurrentStretch) {
     // Each stretch is judged on its own samples: a quiet note before a loud one has smaller difference
     // sums everywhere, yet the loud note is answered at once, on each of its stretches.
     CamdAudioSamplesAnalyzer analyzer(44100, 2048);
@@ -87,31 +87,37 @@ TEST(CamdAudioSamplesAnalyzerTest, RecentWinnerAnswersOnlyWhileNoCurrentCandidat
         std::vector<float> loud = audiotest::Sine(329.63, 44100, 2048, 0.8);
         EXPECT_EQ(analyzer.ProcessAudioSamples(loud, 0, 2048, 1, 5), PitchEvent(64)) << "stretch " << i;
     }
+}
 
-    // Two half-tones sounding together after the lower one alone. With the upper one a little louder
-    // its difference sum is the smallest, by less than the bias share (about 7 %): the held lower
-    // half-tone goes on answering, while an unbiased detector takes the upper one. Louder still (about
-    // 20 % smaller), the upper one is clearly better and answers.
-    auto mixture = [](double upperAmplitude) {
-        std::vector<float> samples = audiotest::Sine(220, 44100, 2048, 0.3);
-        const std::vector<float> upper = audiotest::Sine(233.08, 44100, 2048, upperAmplitude);
-        for (std::size_t j = 0; j < samples.size(); ++j) {
-            samples[j] += upper[j];
-        }
-        return samples;
-    };
+TEST(CamdAudioSamplesAnalyzerTest, HalftoneIsWhereTheSamplesRepeatNotWhereOnlySomeHarmonicsDo) {
+    // Steady voiced tones, sung a little off the half-tone, on a fresh detector. The difference sums
+    // alone took a lag where only some harmonics repeat (5/4 or 8/5 of the period, a third or a sixth
+    // low), a lag near the stretch's length that wraps around to a short one (1024 samples: one to
+    // three octaves low), or, for a low note, the shortest lag, at which its samples have hardly
+    // changed (about four octaves high).
     struct Row {
-        double upperAmplitude;
-        float bias;
-        int expectedMidiNote;
+        int midiNote;
+        double cents;
+        int sampleCount;
+        std::vector<double> harmonics;
     };
-    for (const Row row : {Row{0.33, 0.1f, 57}, Row{0.33, 0.0f, 58}, Row{0.4, 0.1f, 58}}) {
-        CamdAudioSamplesAnalyzer held(44100, 2048);
-        held.SetHalftoneContinuationBias(row.bias);
-        ASSERT_EQ(AnalyzeSine(held, 220, 44100), PitchEvent(57));
-        std::vector<float> samples = mixture(row.upperAmplitude);
-        EXPECT_EQ(held.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(row.expectedMidiNote))
-            << "upper amplitude " << row.upperAmplitude << ", bias " << row.bias;
+    const std::vector<double> bright = {1, 0.3, 0.2};
+    const std::vector<double> strongThird = {0.3, 0.5, 1, 0.4};
+    const std::vector<Row> rows = {
+        {43, -30, 1024, strongThird}, {45, 30, 1024, strongThird}, {52, 0, 1024, bright},  {55, 30, 1024, bright},
+        {67, 30, 1024, strongThird},  {40, -30, 2048, bright},     {43, 30, 2048, bright},
+    };
+    for (const Row& row : rows) {
+        const double frequency = 440 * std::pow(2, (row.midiNote - 69 + row.cents / 100) / 12);
+        const std::vector<double> tone = audiotest::HarmonicTone(frequency, row.harmonics, 44100, row.sampleCount, 3);
+        std::vector<float> samples(tone.size());
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            samples[i] = static_cast<float>(0.3 * tone[i]);
+        }
+        CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+        EXPECT_EQ(analyzer.ProcessAudioSamples(samples, 0, row.sampleCount, 1, 5), PitchEvent(row.midiNote))
+            << "MIDI " << row.midiNote << " " << row.cents << " cents, " << row.sampleCount << " samples, "
+            << row.harmonics.size() << " harmonics";
     }
 }
 
