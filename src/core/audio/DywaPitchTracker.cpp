@@ -56,6 +56,18 @@ constexpr float LaterPeriodAgreement = 0.03f;
 constexpr int LaterHalfMinSampleCount = 1024;
 // Within this share of the wavelet's period (about 5 cents) the wavelet's own frequency is kept.
 constexpr float WaveletPeriodAgreement = 0.003f;
+// A note whose fundamental is weak repeats at its half period almost as well as at its period. It
+// is recognised as held when the analyses before took its period at least this many times in a row
+// and the samples never repeated at its half period worse than this: its odd harmonics carried less
+// than about 30 % of its energy all along (a note with a clear fundamental is anti-correlated there).
+constexpr int WeakFundamentalHeldCount = 2;
+constexpr float WeakFundamentalHalfPeriodicity = 0.4f;
+// How much worse the samples must repeat at the odd multiples of a period than at the even ones
+// around them (the 3rd against the mean of the 2nd and 4th) for the odd ones to be the held note's
+// weak fundamental rather than chance.
+constexpr float OddMultipleDip = 0.03f;
+// The peak at twice a period is looked up within this share of it.
+constexpr float DoubledPeriodSearchRelativeShift = 0.03f;
 
 // Whether sampleCount samples from startsample lie within the samples (and there are any).
 bool CoversStretch(std::span<const float> samples, int startsample, int sampleCount) {
@@ -120,6 +132,8 @@ void DywaPitchTracker::ClearPitchHistory() {
     pitchConfidence = -1;
     rejectedPitch = -1;
     heldFractionPeriodicities.fill(-1);
+    heldPeriod = -1;
+    heldPeriodCount = 0;
 }
 
 float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsample, int samplecount) {
@@ -385,6 +399,53 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
     }
 }
 
+void DywaPitchTracker::RememberHeldPeriod(float pitch) {
+    if (!(pitch > 0) || lastPeriodicity < PeriodChooser::MinPeriodicity) {
+        heldPeriod = -1;
+        heldPeriodCount = 0;
+        return;
+    }
+    const float period = static_cast<float>(WaveletSampleRateHz) / pitch;
+    const float atHalf = periodVerifier.PeriodicityAt(period / 2, PeriodVerifier::EPart::Whole);
+    if (heldPeriod > 0 && std::fabs(period - heldPeriod) <= LaterPeriodAgreement * heldPeriod) {
+        ++heldPeriodCount;
+        heldHalfPeriodicity = std::min(heldHalfPeriodicity, atHalf);
+    } else {
+        heldPeriodCount = 1;
+        heldHalfPeriodicity = atHalf;
+    }
+    heldPeriod = period;
+}
+
+PeriodVerifier::Peak DywaPitchTracker::OctaveBelowOfWeakFundamental(const PeriodVerifier::Peak& chosen) const {
+    constexpr auto Whole = PeriodVerifier::EPart::Whole;
+    const float doubledPeriod = 2 * chosen.period;
+    // Only the note held before, recognised as one with a weak fundamental: after a leap up from a
+    // note with a clear fundamental, the room's reverberation of it repeats at the odd multiples of
+    // the new period just as weakly.
+    if (chosen.periodicity < PeriodChooser::MinPeriodicity || heldPeriodCount < WeakFundamentalHeldCount ||
+        heldHalfPeriodicity < WeakFundamentalHalfPeriodicity ||
+        !(std::fabs(doubledPeriod - heldPeriod) <= LaterPeriodAgreement * heldPeriod)) {
+        return {};
+    }
+    const PeriodVerifier::Peak doubled =
+        periodVerifier.FindPeak(doubledPeriod, DoubledPeriodSearchRelativeShift, Whole);
+    if (doubled.periodicity < PeriodChooser::MinPeriodicity || !(doubled.periodicity > chosen.periodicity)) {
+        return {};
+    }
+    // Noise lowers the periodicity at every lag alike; the weak fundamental lowers it at the odd
+    // multiples of the half period only, at the third as at the first.
+    const float atTriple = periodVerifier.PeriodicityAt(3 * chosen.period, Whole);
+    float atQuadruple = periodVerifier.PeriodicityAt(4 * chosen.period, Whole);
+    if (atQuadruple <= -1) {
+        atQuadruple = doubled.periodicity;
+    }
+    if (atTriple <= -1 || !((doubled.periodicity + atQuadruple) / 2 - atTriple > OddMultipleDip)) {
+        return {};
+    }
+    return doubled;
+}
+
 PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodVerifier::EPart part) {
     periodChooser.Begin(periodVerifier, sampleRateHz, part);
     if (waveletPeriod > 0) {
@@ -406,6 +467,13 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
 
 float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount,
                                            float waveletPitch) {
+    const float pitch = VerifyPeriod(samples, startsample, samplecount, waveletPitch);
+    RememberHeldPeriod(pitch);
+    return pitch;
+}
+
+float DywaPitchTracker::VerifyPeriod(std::span<const float> samples, int startsample, int samplecount,
+                                     float waveletPitch) {
     lastPeriodicity = -1;
     laterHalfFractionsPeriod = 0;
     const int sampleCount = FloorPowerOf2(samplecount);
@@ -419,7 +487,14 @@ float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int s
     constexpr float WaveletRate = static_cast<float>(WaveletSampleRateHz);
     const float waveletPeriod = waveletPitch > 0 ? WaveletRate / waveletPitch : 0;
     periodVerifier.Prepare(stretch);
-    const PeriodVerifier::Peak chosen = ChoosePeriod(waveletPeriod, PeriodVerifier::EPart::Whole);
+    PeriodVerifier::Peak chosen = ChoosePeriod(waveletPeriod, PeriodVerifier::EPart::Whole);
+    // A held note with a weak fundamental can repeat at its half period about as well as at its
+    // period for a moment (its 2nd harmonic carries most of its energy): it stays the held note.
+    const PeriodVerifier::Peak octaveBelow = OctaveBelowOfWeakFundamental(chosen);
+    const bool isOctaveBelow = octaveBelow.periodicity >= PeriodChooser::MinPeriodicity;
+    if (isOctaveBelow) {
+        chosen = octaveBelow;
+    }
     lastPeriodicity = chosen.periodicity;
     float pitch = waveletPitch;
     if (chosen.periodicity >= PeriodChooser::MinPeriodicity &&
@@ -447,6 +522,10 @@ float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int s
         if (!(later.periodicity > heldPeriodicity)) {
             return pitch;
         }
+    }
+    if (isOctaveBelow && std::fabs(2 * later.period - period) <= LaterPeriodAgreement * period) {
+        // The later half repeats at the half period of the held note for the same reason.
+        return pitch;
     }
     if (later.periodicity >= ClearPeriodicity && !(std::fabs(later.period - period) <= LaterPeriodAgreement * period)) {
         lastPeriodicity = later.periodicity;

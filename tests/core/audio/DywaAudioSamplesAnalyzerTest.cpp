@@ -533,3 +533,98 @@ TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpThroughTheReverberationOfTheHeldN
         EXPECT_EQ(followed, leaps) << "reverberation " << reverberationMillis << " ms";
     }
 }
+
+namespace {
+
+// A harmonic tone, and another one at otherGain of its level (each normalised to an RMS of 1 first),
+// scaled to a peak of about 0.3.
+std::vector<float> MixedTones(double f0, const std::vector<double>& amplitudes, unsigned seed, double otherF0 = 0,
+                              const std::vector<double>& otherAmplitudes = {}, double otherGain = 0) {
+    const std::vector<double> tone = audiotest::HarmonicTone(f0, amplitudes, 44100, 2048, seed);
+    const std::vector<double> other = otherGain > 0
+                                          ? audiotest::HarmonicTone(otherF0, otherAmplitudes, 44100, 2048, seed + 1)
+                                          : std::vector<double>(2048, 0.0);
+    std::vector<float> samples(2048);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(0.15 * (tone[i] + otherGain * other[i]));
+    }
+    return samples;
+}
+
+double NoteFrequency(int midiNote) {
+    return 440 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
+
+}  // namespace
+
+// A held note whose fundamental and third harmonic are weak (a choir's "ah"): for a moment they
+// grow weaker still, and the samples repeat at the half period almost as well as at the period
+// (0.92 against 1). That moment is the held note, not its octave; a leap to the octave above the
+// same held note is still taken at once.
+TEST(DywaAudioSamplesAnalyzerTest, MomentOfAWeakerFundamentalInAHeldNoteIsNoOctaveLeap) {
+    const std::vector<double> held = {0.3, 1, 0.3, 0.3, 0.1};
+    struct Row {
+        const char* name;
+        int octavesUp;  // of the note sung after the held one
+        std::vector<double> amplitudes;
+        bool halfPeriodRepeatsAsWell;
+    };
+    for (const Row& row :
+         {Row{"weaker fundamental", 0, {0.15, 1, 0.15, 0.3, 0.05}, true}, Row{"leap to the octave", 1, held, false}}) {
+        int notes = 0;
+        int right = 0;
+        int fixtureAsIntended = 0;
+        for (int midiNote = 45; midiNote <= 67; ++midiNote) {
+            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+            for (unsigned beat = 0; beat < 4; ++beat) {
+                std::vector<float> samples = MixedTones(NoteFrequency(midiNote), held, beat + 1);
+                ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
+            }
+            const int sung = midiNote + 12 * row.octavesUp;
+            std::vector<float> samples = MixedTones(NoteFrequency(sung), row.amplitudes, 9);
+            PeriodVerifier verifier;
+            verifier.Prepare(samples);
+            const float period = static_cast<float>(44100 / NoteFrequency(sung));
+            fixtureAsIntended += (verifier.FindPeak(period / 2, 0.03f).periodicity >=
+                                  0.9f * verifier.FindPeak(period, 0.03f).periodicity) == row.halfPeriodRepeatsAsWell;
+            ++notes;
+            right += analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5) == PitchEvent(sung);
+        }
+        EXPECT_EQ(fixtureAsIntended, notes) << row.name;
+        EXPECT_EQ(right, notes) << row.name;
+    }
+}
+
+// An octave leap up from a note with a clear fundamental in a reverberant room: the note before
+// rings on under the new one (at a fifth of its level), so the samples repeat at twice the new
+// period better than at it, and at its odd multiples worse, as with a weak fundamental. The new note
+// is reported from its second beat on.
+TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpOverTheRingingNoteBeforeGivesTheNewNote) {
+    const std::vector<double> clear = {1, 0.5, 0.3, 0.2};
+    int leaps = 0;
+    int right = 0;
+    int repeatsBetterAtTwice = 0;
+    for (int midiNote = 40; midiNote <= 60; ++midiNote) {
+        DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+        for (unsigned beat = 0; beat < 4; ++beat) {
+            std::vector<float> samples = MixedTones(NoteFrequency(midiNote), clear, beat + 1);
+            ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
+        }
+        for (unsigned beat = 0; beat < 4; ++beat) {
+            std::vector<float> samples =
+                MixedTones(NoteFrequency(midiNote + 12), clear, beat + 5, NoteFrequency(midiNote), clear, 0.22);
+            PeriodVerifier verifier;
+            verifier.Prepare(samples);
+            const float period = static_cast<float>(44100 / NoteFrequency(midiNote + 12));
+            repeatsBetterAtTwice +=
+                verifier.FindPeak(2 * period, 0.03f).periodicity > verifier.FindPeak(period, 0.03f).periodicity;
+            const auto result = analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
+            if (beat > 0) {
+                ++leaps;
+                right += result == PitchEvent(midiNote + 12);
+            }
+        }
+    }
+    EXPECT_GE(repeatsBetterAtTwice, 4 * 21 * 9 / 10) << "the fixture shows the fault";
+    EXPECT_EQ(right, leaps);
+}
