@@ -28,7 +28,10 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
     FindCurrentCandidates();
     CalculateNormalizedError();
     // A copy: pushing to the history may overwrite the history entry that won.
-    const CamdPitchCandidate bestCandidate = FindBestCandidate(stretch);
+    CamdPitchCandidate bestCandidate = FindBestCandidate(stretch);
+    if (stretch.size() >= LaterHalfMinSampleCount) {
+        bestCandidate.halftone = LaterHalfHalftone(bestCandidate.halftone);
+    }
 
     if (bestCandidate.halftone >= 6 && bestCandidate.halftone <= 54 && bestCurrentCandidate->halftone >= 7 &&
         bestCurrentCandidate->halftone <= 53) {
@@ -229,8 +232,7 @@ int CamdAudioSamplesAnalyzer::CheckedHalftone(int halftone) {
         }
     }
 
-    const int nearest = std::clamp(static_cast<int>(std::lround(12 * std::log2(halftonePeriods[0] / chosen.period))), 0,
-                                   NumHalftones - 1);
+    const int nearest = NearestHalftone(chosen.period);
     // The sums are about as small at the period as at a multiple of it (a sub-harmonic found), but
     // clearly larger at the second harmonic's period of a weak fundamental than at the fundamental's:
     // a period an octave or more shorter is taken only where its sum is not clearly larger.
@@ -239,6 +241,29 @@ int CamdAudioSamplesAnalyzer::CheckedHalftone(int halftone) {
         return halftone;
     }
     return nearest;
+}
+
+int CamdAudioSamplesAnalyzer::NearestHalftone(float period) const {
+    return std::clamp(static_cast<int>(std::lround(12 * std::log2(halftonePeriods[0] / period))), 0, NumHalftones - 1);
+}
+
+// At the start of a note the stretch begins with the end of the note before it, which the sums and
+// the check above hear over the whole stretch. Where the later half repeats clearly at another
+// half-tone, and clearly better than the whole stretch repeats at the half-tone found, that is the
+// note being sung now.
+int CamdAudioSamplesAnalyzer::LaterHalfHalftone(int halftone) {
+    if (halftone < 0) {
+        return halftone;
+    }
+    const float period = halftonePeriods[static_cast<std::size_t>(halftone)];
+    periodChooser.Begin(periodVerifier, sampleRateHz, PeriodVerifier::EPart::LaterHalf);
+    periodChooser.AddWithFractions(period);
+    const PeriodVerifier::Peak later = periodChooser.Choose();
+    const float whole = periodVerifier.FindPeak(period, DipSearchRelativeShift).periodicity;
+    if (!(later.periodicity >= ClearLaterPeriodicity && later.periodicity > whole + LaterPeriodicityMargin)) {
+        return halftone;
+    }
+    return NearestHalftone(later.period);
 }
 
 }  // namespace vocarix

@@ -18,7 +18,8 @@ namespace vocarix {
 // winner, measured on the current stretch, answers until a current candidate is better than it by
 // more than that share. The half-tone found is checked against how periodic the stretch is
 // (PeriodChooser): the difference sums are also small where only some harmonics repeat, at lags that
-// wrap around the stretch, and at the shortest lags of a low note.
+// wrap around the stretch, and at the shortest lags of a low note. A note that has begun within the
+// stretch is heard in the stretch's later half.
 //
 // All work memory is allocated in the constructor.
 class CamdAudioSamplesAnalyzer : public AbstractAudioSamplesAnalyzer {
@@ -59,6 +60,11 @@ private:
     void FindDips();
     // The half-tone at whose period the prepared stretch repeats, checked from the half-tone found.
     int CheckedHalftone(int halftone);
+    // The half-tone nearest a period in samples.
+    int NearestHalftone(float period) const;
+    // The half-tone of a note that has begun within the prepared stretch, heard in its later half;
+    // otherwise `halftone`.
+    int LaterHalfHalftone(int halftone);
 
     // Half-tones with a higher frequency than this, in Hz (C6 sung a quarter-tone sharp), have no
     // candidate of their own in the period check: it knows only the periods of sung notes.
@@ -71,6 +77,13 @@ private:
     // A period an octave or more shorter than the half-tone found is taken only where its difference
     // sum is at most this many times the sum at the half-tone found.
     static constexpr float ShorterPeriodSumTolerance = 1.7f;
+    // Stretches from this length on are asked for a new note in their later half (which then holds a
+    // few periods of the low notes).
+    static constexpr std::size_t LaterHalfMinSampleCount = 2048;
+    // The later half's half-tone is taken from this periodicity on, and only when the later half
+    // repeats at it by this much more than the whole stretch at the half-tone found.
+    static constexpr float ClearLaterPeriodicity = 0.6f;
+    static constexpr float LaterPeriodicityMargin = 0.1f;
 
     int sampleRateHz;
     std::array<int, NumHalftones> halftoneDelays{};

@@ -121,6 +121,29 @@ TEST(CamdAudioSamplesAnalyzerTest, HalftoneIsWhereTheSamplesRepeatNotWhereOnlySo
     }
 }
 
+TEST(CamdAudioSamplesAnalyzerTest, ANoteThatBeginsWithinTheStretchIsHeardInItsLaterHalf) {
+    // The stretch of a beat's start holds the end of the note before and the new note. The sums of the
+    // whole stretch took the note before, or a common sub-harmonic of the two notes.
+    struct Row {
+        int noteBefore;
+        int newNote;
+    };
+    const std::vector<double> voice = {1, 0.6, 0.4, 0.3, 0.2};
+    for (const Row row : {Row{57, 64}, Row{48, 60}, Row{62, 57}, Row{55, 60}}) {
+        const std::vector<double> before =
+            audiotest::HarmonicTone(440 * std::pow(2, (row.noteBefore - 69) / 12.0), voice, 44100, 2048, 1);
+        const std::vector<double> after =
+            audiotest::HarmonicTone(440 * std::pow(2, (row.newNote - 69) / 12.0), voice, 44100, 2048, 2);
+        std::vector<float> samples(2048);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<float>(0.3 * (i < 1024 ? before[i] : after[i]));
+        }
+        CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+        EXPECT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(row.newNote))
+            << "MIDI " << row.noteBefore << " then " << row.newNote;
+    }
+}
+
 TEST(CamdAudioSamplesAnalyzerTest, DigitalSilenceThroughAnOpenGateIsTheLowestNote) {
     CamdAudioSamplesAnalyzer analyzer(44100, 2048);
     std::vector<float> silence(2048, 0.0f);
