@@ -235,9 +235,12 @@ int CamdAudioSamplesAnalyzer::CheckedHalftone(int halftone) {
     const int nearest = NearestHalftone(chosen.period);
     // The sums are about as small at the period as at a multiple of it (a sub-harmonic found), but
     // clearly larger at the second harmonic's period of a weak fundamental than at the fundamental's:
-    // a period an octave or more shorter is taken only where its sum is not clearly larger.
-    if (nearest - halftone >= 12 && correlation[static_cast<std::size_t>(nearest)] >
-                                        ShorterPeriodSumTolerance * correlation[static_cast<std::size_t>(halftone)]) {
+    // a period an octave or more shorter is taken only where its sum is not clearly larger. A period
+    // too long to be checked within the stretch wraps around it, where any slowly changing samples
+    // have small sums; it has no such say.
+    if (nearest - halftone >= 12 && periodVerifier.PeriodicityAt(period) > -1 &&
+        correlation[static_cast<std::size_t>(nearest)] >
+            ShorterPeriodSumTolerance * correlation[static_cast<std::size_t>(halftone)]) {
         return halftone;
     }
     return nearest;

@@ -94,30 +94,34 @@ TEST(CamdAudioSamplesAnalyzerTest, HalftoneIsWhereTheSamplesRepeatNotWhereOnlySo
     // alone took a lag where only some harmonics repeat (5/4 or 8/5 of the period, a third or a sixth
     // low), a lag near the stretch's length that wraps around to a short one (1024 samples: one to
     // three octaves low), or, for a low note, the shortest lag, at which its samples have hardly
-    // changed (about four octaves high).
+    // changed (about four octaves high). At 48000 Hz the lowest half-tone's period is longer than a
+    // stretch of 1024 samples and wraps around to 14 samples, where a low note hardly changes.
     struct Row {
         int midiNote;
         double cents;
         int sampleCount;
         std::vector<double> harmonics;
+        int sampleRateHz = 44100;
     };
     const std::vector<double> bright = {1, 0.3, 0.2};
     const std::vector<double> strongThird = {0.3, 0.5, 1, 0.4};
     const std::vector<Row> rows = {
-        {43, -30, 1024, strongThird}, {45, 30, 1024, strongThird}, {52, 0, 1024, bright},  {55, 30, 1024, bright},
-        {67, 30, 1024, strongThird},  {40, -30, 2048, bright},     {43, 30, 2048, bright},
+        {43, -30, 1024, strongThird}, {45, 30, 1024, strongThird},    {52, 0, 1024, bright},
+        {55, 30, 1024, bright},       {67, 30, 1024, strongThird},    {40, -30, 2048, bright},
+        {43, 30, 2048, bright},       {45, -30, 1024, bright, 48000}, {52, 0, 1024, bright, 48000},
     };
     for (const Row& row : rows) {
         const double frequency = 440 * std::pow(2, (row.midiNote - 69 + row.cents / 100) / 12);
-        const std::vector<double> tone = audiotest::HarmonicTone(frequency, row.harmonics, 44100, row.sampleCount, 3);
+        const std::vector<double> tone =
+            audiotest::HarmonicTone(frequency, row.harmonics, row.sampleRateHz, row.sampleCount, 3);
         std::vector<float> samples(tone.size());
         for (std::size_t i = 0; i < tone.size(); ++i) {
             samples[i] = static_cast<float>(0.3 * tone[i]);
         }
-        CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+        CamdAudioSamplesAnalyzer analyzer(row.sampleRateHz, 2048);
         EXPECT_EQ(analyzer.ProcessAudioSamples(samples, 0, row.sampleCount, 1, 5), PitchEvent(row.midiNote))
-            << "MIDI " << row.midiNote << " " << row.cents << " cents, " << row.sampleCount << " samples, "
-            << row.harmonics.size() << " harmonics";
+            << "MIDI " << row.midiNote << " " << row.cents << " cents, " << row.sampleCount << " samples at "
+            << row.sampleRateHz << " Hz, " << row.harmonics.size() << " harmonics";
     }
 }
 
