@@ -132,7 +132,7 @@ void DywaPitchTracker::ClearPitchHistory() {
     pitchConfidence = -1;
     rejectedPitch = -1;
     heldFractionPeriodicities.fill(-1);
-    heldPeriod = -1;
+    heldNotePeriod = -1;
     heldPeriodCount = 0;
 }
 
@@ -147,6 +147,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         pitch = HeldPitchOverOctaveJump(pitch);
     }
     const float result = FollowPitch(pitch);
+    RememberHeldPeriod(isVerified ? result : 0);
     RememberHeldFractionPeriodicities(isVerified);
     return result;
 }
@@ -400,21 +401,21 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
 }
 
 void DywaPitchTracker::RememberHeldPeriod(float pitch) {
-    if (!(pitch > 0) || lastPeriodicity < PeriodChooser::MinPeriodicity) {
-        heldPeriod = -1;
+    if (!(pitch > 0)) {
+        heldNotePeriod = -1;
         heldPeriodCount = 0;
         return;
     }
-    const float period = static_cast<float>(WaveletSampleRateHz) / pitch;
+    const float period = static_cast<float>(sampleRateHz) / pitch;
     const float atHalf = periodVerifier.PeriodicityAt(period / 2, PeriodVerifier::EPart::Whole);
-    if (heldPeriod > 0 && std::fabs(period - heldPeriod) <= LaterPeriodAgreement * heldPeriod) {
+    if (heldNotePeriod > 0 && std::fabs(period - heldNotePeriod) <= LaterPeriodAgreement * heldNotePeriod) {
         ++heldPeriodCount;
         heldHalfPeriodicity = std::min(heldHalfPeriodicity, atHalf);
     } else {
         heldPeriodCount = 1;
         heldHalfPeriodicity = atHalf;
     }
-    heldPeriod = period;
+    heldNotePeriod = period;
 }
 
 PeriodVerifier::Peak DywaPitchTracker::OctaveBelowOfWeakFundamental(const PeriodVerifier::Peak& chosen) const {
@@ -425,7 +426,7 @@ PeriodVerifier::Peak DywaPitchTracker::OctaveBelowOfWeakFundamental(const Period
     // the new period just as weakly.
     if (chosen.periodicity < PeriodChooser::MinPeriodicity || heldPeriodCount < WeakFundamentalHeldCount ||
         heldHalfPeriodicity < WeakFundamentalHalfPeriodicity ||
-        !(std::fabs(doubledPeriod - heldPeriod) <= LaterPeriodAgreement * heldPeriod)) {
+        !(std::fabs(doubledPeriod - heldNotePeriod) <= LaterPeriodAgreement * heldNotePeriod)) {
         return {};
     }
     const PeriodVerifier::Peak doubled =
@@ -467,13 +468,6 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
 
 float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount,
                                            float waveletPitch) {
-    const float pitch = VerifyPeriod(samples, startsample, samplecount, waveletPitch);
-    RememberHeldPeriod(pitch);
-    return pitch;
-}
-
-float DywaPitchTracker::VerifyPeriod(std::span<const float> samples, int startsample, int samplecount,
-                                     float waveletPitch) {
     lastPeriodicity = -1;
     laterHalfFractionsPeriod = 0;
     const int sampleCount = FloorPowerOf2(samplecount);

@@ -57,9 +57,9 @@ public:
     // a weak fundamental to twice it when the samples repeat clearly better there. The later half of the stretch is
     // asked the same (and, when it no longer repeats there, its own wavelet pitch): a different answer there is the
     // note that has just begun. The wavelet's own frequency is kept when the check agrees with it within 0.3 %. 0 when
-    // neither the wavelet nor a candidate finds a period. The period found is remembered: half the period of a note
-    // held with a weak fundamental gives way to the held period where the odd multiples of the half repeat worse than
-    // the even ones (see OctaveBelowOfWeakFundamental).
+    // neither the wavelet nor a candidate finds a period. Half the period of a note that ComputePitch has reported for
+    // a while, one with a weak fundamental, gives way to that period where the odd multiples of the half repeat worse
+    // than the even ones (see OctaveBelowOfWeakFundamental).
     float VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount, float waveletPitch);
     // Smooths a raw frequency (already scaled to SampleRateHz) with the history of earlier calls.
     float DynamicPostProcessing(float pitch);
@@ -96,15 +96,14 @@ private:
     // period, the periods of the levels) at which the part of the prepared stretch repeats about as
     // well as at the best of them; periodicity below MinPeriodicity when none repeats.
     PeriodVerifier::Peak ChoosePeriod(float waveletPeriod, PeriodVerifier::EPart part);
-    // VerifyWaveletPitch without remembering the period found.
-    float VerifyPeriod(std::span<const float> samples, int startsample, int samplecount, float waveletPitch);
     // The peak at twice the chosen period of the prepared stretch when the chosen period is the half
     // period of the note held before, one with a weak fundamental: the samples repeat at twice it
     // better, and at its odd multiples (1 and 3) worse than at the even ones around them; periodicity
     // −1 otherwise.
     PeriodVerifier::Peak OctaveBelowOfWeakFundamental(const PeriodVerifier::Peak& chosen) const;
-    // Counts the analyses in a row that found the period of `pitch` (the verified pitch, 0 for none)
-    // and the worst periodicity at its half period among them.
+    // Counts the analyses in a row that reported the period of `pitch` (in Hz at SampleRateHz; 0 for
+    // none or an unverified stretch) and the worst periodicity at its half period in the prepared
+    // stretch among them.
     void RememberHeldPeriod(float pitch);
     void FindExtrema(int count, float dc, float threshold, int delta);
     // Counts the distances of each position to the next DifferenceLevelsN − 1; returns the largest.
@@ -131,9 +130,9 @@ private:
     // How periodic the samples were at the period of the last verified pitch, or their later half
     // where it repeats more clearly at it (−1: no candidate).
     float lastPeriodicity = -1;
-    // The period (in samples) the last analyses verified, how many of them in a row found it and the
-    // lowest periodicity at its half among them (−1 and 0: none).
-    float heldPeriod = -1;
+    // The period (in samples) of the pitch the last analyses reported, how many of them in a row
+    // reported it and the lowest periodicity at its half among them (−1 and 0: none).
+    float heldNotePeriod = -1;
     int heldPeriodCount = 0;
     float heldHalfPeriodicity = -1;
     PeriodVerifier periodVerifier;

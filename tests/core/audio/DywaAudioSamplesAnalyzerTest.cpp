@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -559,26 +560,48 @@ double NoteFrequency(int midiNote) {
 
 // A held note whose fundamental and third harmonic are weak (a choir's "ah"): for a moment they
 // grow weaker still, and the samples repeat at the half period almost as well as at the period
-// (0.92 against 1). That moment is the held note, not its octave; a leap to the octave above the
-// same held note is still taken at once.
+// (0.92 against 1). That moment is the held note, not its octave, also when the beat before it was
+// kept as the held note over an octave jump (the fundamental and third harmonic fading in from
+// nothing over it); a leap to the octave above the same held note is still taken at once.
 TEST(DywaAudioSamplesAnalyzerTest, MomentOfAWeakerFundamentalInAHeldNoteIsNoOctaveLeap) {
     const std::vector<double> held = {0.3, 1, 0.3, 0.3, 0.1};
+    const std::vector<double> weaker = {0.15, 1, 0.15, 0.3, 0.05};
     struct Row {
         const char* name;
-        int octavesUp;  // of the note sung after the held one
+        std::vector<double> heldAmplitudes;
+        bool fadingInBefore;  // a beat whose fundamental and third harmonic fade in, before the moment
+        int octavesUp;        // of the note sung after the held one
         std::vector<double> amplitudes;
         bool halfPeriodRepeatsAsWell;
     };
-    for (const Row& row :
-         {Row{"weaker fundamental", 0, {0.15, 1, 0.15, 0.3, 0.05}, true}, Row{"leap to the octave", 1, held, false}}) {
+    for (const Row& row : {Row{"weaker fundamental", held, false, 0, weaker, true},
+                           Row{"weaker fundamental after a beat kept over an octave jump",
+                               {0.35, 1, 0.35, 0.3, 0.1},
+                               true,
+                               0,
+                               weaker,
+                               true},
+                           Row{"leap to the octave", held, false, 1, held, false}}) {
         int notes = 0;
         int right = 0;
         int fixtureAsIntended = 0;
         for (int midiNote = 45; midiNote <= 67; ++midiNote) {
             DywaAudioSamplesAnalyzer analyzer(44100, 2048);
             for (unsigned beat = 0; beat < 4; ++beat) {
-                std::vector<float> samples = MixedTones(NoteFrequency(midiNote), held, beat + 1);
+                std::vector<float> samples = MixedTones(NoteFrequency(midiNote), row.heldAmplitudes, beat + 1);
                 ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
+            }
+            if (row.fadingInBefore) {
+                std::vector<float> fadingIn(2048);
+                const double phasePerSample = 2 * std::numbers::pi * NoteFrequency(midiNote) / 44100;
+                for (std::size_t i = 0; i < fadingIn.size(); ++i) {
+                    const double phase = phasePerSample * static_cast<double>(i);
+                    const double odd = 0.15 * static_cast<double>(i) / static_cast<double>(fadingIn.size());
+                    fadingIn[i] =
+                        static_cast<float>(0.12 * (odd * std::sin(phase) + std::sin(2 * phase + 0.7) +
+                                                   odd * std::sin(3 * phase + 1.4) + 0.3 * std::sin(4 * phase + 2.1)));
+                }
+                ASSERT_EQ(analyzer.ProcessAudioSamples(fadingIn, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
             }
             const int sung = midiNote + 12 * row.octavesUp;
             std::vector<float> samples = MixedTones(NoteFrequency(sung), row.amplitudes, 9);
