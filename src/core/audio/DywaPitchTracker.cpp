@@ -54,6 +54,8 @@ bool IsNear(float reference, float candidate) {
 constexpr float LaterPeriodAgreement = 0.03f;
 // Stretches from this length on are checked for a new note in their later half.
 constexpr int LaterHalfMinSampleCount = 1024;
+// A wavelet period that had no candidate checked is looked up within this share of it.
+constexpr float WaveletPeakSearchRelativeShift = 0.03f;
 // Within this share of the wavelet's period (about 5 cents) the wavelet's own frequency is kept.
 constexpr float WaveletPeriodAgreement = 0.003f;
 // A note whose fundamental is weak repeats at its half period almost as well as at its period. It
@@ -468,6 +470,47 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
 
 float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount,
                                            float waveletPitch) {
+    const float pitch = CheckWaveletPitch(samples, startsample, samplecount, waveletPitch);
+    if (lastPeriodicity < PeriodChooser::MinPeriodicity &&
+        CoversStretch(samples, startsample, FloorPowerOf2(samplecount))) {
+        return PitchOfBestSungPeriod(pitch, waveletPitch > 0 ? WaveletSampleRateHz / waveletPitch : 0);
+    }
+    return pitch;
+}
+
+// In noise the wavelet's levels can agree on a period that is none of the note's (or not agree at
+// all), and neither the period found nor its fractions nor the later half repeat then. Handing on
+// such a pitch costs the post-processing its confidence in the held note, or reports nothing, while
+// the samples may well repeat clearly enough at the note's period.
+float DywaPitchTracker::PitchOfBestSungPeriod(float fallback, float waveletPeriod) {
+    periodChooser.Begin(periodVerifier, sampleRateHz, PeriodVerifier::EPart::Whole);
+    periodChooser.AddBestOfSungRange();
+    const PeriodVerifier::Peak chosen = periodChooser.Choose();
+    if (chosen.periodicity < PeriodChooser::MinPeriodicity) {
+        return fallback;
+    }
+    // A wavelet period shorter than any sung one had no candidate checked; where the samples repeat
+    // at it about as well, the tone is above the sung range, and the period found a multiple of it.
+    if (waveletPeriod > 0 && periodVerifier.FindPeak(waveletPeriod, WaveletPeakSearchRelativeShift).periodicity >=
+                                 PeriodChooser::ShorterPeriodTolerance * chosen.periodicity) {
+        return fallback;
+    }
+    lastPeriodicity = chosen.periodicity;
+    constexpr float WaveletRate = static_cast<float>(WaveletSampleRateHz);
+    const float pitch = WaveletRate / chosen.period;
+    // A stretch that repeats this loosely is no estimate of a small change of the note being sung
+    // (one taken on a clear leap or found twice in a row at least): the note goes on at its own pitch.
+    if (prevPitch > 0 && pitchConfidence >= LeapConfidence) {
+        const float heldPitch = prevPitch * WaveletRate / static_cast<float>(sampleRateHz);
+        if (IsNear(heldPitch, pitch)) {
+            return heldPitch;
+        }
+    }
+    return pitch;
+}
+
+float DywaPitchTracker::CheckWaveletPitch(std::span<const float> samples, int startsample, int samplecount,
+                                          float waveletPitch) {
     lastPeriodicity = -1;
     laterHalfFractionsPeriod = 0;
     const int sampleCount = FloorPowerOf2(samplecount);

@@ -59,7 +59,11 @@ public:
     // note that has just begun. The wavelet's own frequency is kept when the check agrees with it within 0.3 %. 0 when
     // neither the wavelet nor a candidate finds a period. Half the period of a note that ComputePitch has reported for
     // a while, one with a weak fundamental, gives way to that period where the odd multiples of the half repeat worse
-    // than the even ones (see OctaveBelowOfWeakFundamental).
+    // than the even ones (see OctaveBelowOfWeakFundamental). Where the samples repeat at none of these (in noise
+    // the wavelet's levels can agree on a period that is none of the note's, or not agree at all), the period
+    // of the sung range at which they repeat best is taken if they repeat there at least MinPeriodicity well, and
+    // clearly better than at the wavelet's period (a tone above the sung range); one near the pitch of a held note
+    // gives that pitch (see PitchOfBestSungPeriod).
     float VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount, float waveletPitch);
     // Smooths a raw frequency (already scaled to SampleRateHz) with the history of earlier calls.
     float DynamicPostProcessing(float pitch);
@@ -92,6 +96,13 @@ private:
     // For the next call: how periodic the later half of the prepared stretch is at a half, third and
     // quarter of the held note's period (all −1 without a held note or a verified stretch).
     void RememberHeldFractionPeriodicities(bool isVerified);
+    // VerifyWaveletPitch up to the search of the whole sung range.
+    float CheckWaveletPitch(std::span<const float> samples, int startsample, int samplecount, float waveletPitch);
+    // For a prepared stretch at none of whose candidate periods the samples repeat: the pitch (for
+    // 44100 Hz sampling) of the period of the sung range at which they repeat best, the held note's
+    // own pitch when it is near that, or `fallback` when they repeat nowhere at least MinPeriodicity
+    // well or about as well at the wavelet's period (in samples of the stretch, 0 for none).
+    float PitchOfBestSungPeriod(float fallback, float waveletPeriod);
     // The shortest period among the wavelet's period, its half, third, quarter and double (or, without a wavelet
     // period, the periods of the levels) at which the part of the prepared stretch repeats about as
     // well as at the best of them; periodicity below MinPeriodicity when none repeats.

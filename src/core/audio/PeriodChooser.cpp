@@ -9,9 +9,6 @@ constexpr float FractionSearchRelativeShift = 0.03f;
 // Below ShorterPeriodTolerance times the estimate's periodicity, less this margin, at the exact
 // fraction, a fraction is not climbed to its peak.
 constexpr float FractionPeriodicityMargin = 0.15f;
-// A shorter period wins when the samples repeat at it at least this well, relative to the best
-// candidate: every multiple of the true period repeats about as well as the period itself.
-constexpr float ShorterPeriodTolerance = 0.9f;
 // Highest frequency a period candidate may have, in Hz: C6, the top of the singable notes, sung half
 // a half-tone sharp.
 constexpr float HighestSungFrequency = 1100;
@@ -88,6 +85,13 @@ void PeriodChooser::AddWithFractions(float period) {
         verifier->PeriodicityAt(doubled, part) >= estimate.periodicity &&
         RepeatsClearlyBetterLater(doubled, fractionPeriod)) {
         AddPeak(doubled, FractionSearchRelativeShift, DoubledPeriod);
+    }
+}
+
+void PeriodChooser::AddBestOfSungRange() {
+    const PeriodVerifier::Peak best = verifier->BestPeakBetween(shortestPeriod, longestPeriod, part);
+    if (best.periodicity > -1) {
+        AddWithFractions(best.period);
     }
 }
 

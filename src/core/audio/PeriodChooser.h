@@ -21,6 +21,9 @@ public:
     // A candidate is climbed to the nearest peak of the periodicity within this share of it: an
     // estimate can be a few half-tones off in noise.
     static constexpr float PeakSearchRelativeShift = 0.15f;
+    // A shorter period wins when the samples repeat at it at least this well, relative to the best
+    // candidate: every multiple of the true period repeats about as well as the period itself.
+    static constexpr float ShorterPeriodTolerance = 0.9f;
 
     // Starts a choice on `verifier` (prepared with the stretch; it must stay so until Choose), for
     // the given part of the stretch sampled at sampleRateHz.
@@ -33,6 +36,11 @@ public:
 
     // An estimate taken as it is, climbed to its peak within maxRelativeShift of it.
     void Add(float period, float maxRelativeShift = PeakSearchRelativeShift);
+
+    // Where no estimate repeats: the period of the sung range at which the part repeats best, with
+    // its fractions and double as by AddWithFractions (each whole period of the rate examined is
+    // tried, so this costs a few dozen times as much as an estimate). In place of AddWithFractions.
+    void AddBestOfSungRange();
 
     // The period whose half, third and quarter the last AddWithFractions of this choice looked at
     // (0: none), and how periodic the part is exactly there (−1 where out of reach).

@@ -142,6 +142,29 @@ float PeriodVerifier::PeriodicityAt(float period, EPart part) const {
     return Periodicity(static_cast<int>(std::lround(scaled)), begin);
 }
 
+PeriodVerifier::Peak PeriodVerifier::BestPeakBetween(float shortest, float longest, EPart part) const {
+    const int begin = part == EPart::LaterHalf ? sampleCount / 2 : 0;
+    const float rateStep = static_cast<float>(step);
+    // A peak needs a neighbour on either side within reach.
+    const int lowest = std::max(ShortestPeriod + 1, static_cast<int>(std::ceil(shortest / rateStep)));
+    const int highest = std::min((sampleCount - begin) * 2 / 3 - 1, static_cast<int>(std::floor(longest / rateStep)));
+    Peak best;
+    if (lowest > highest) {
+        return best;
+    }
+    float before = Periodicity(lowest - 1, begin);
+    float value = Periodicity(lowest, begin);
+    for (int at = lowest; at <= highest; ++at) {
+        const float after = Periodicity(at + 1, begin);
+        if (value > before && value >= after && value > best.periodicity) {
+            best = {static_cast<float>(at * step), value};
+        }
+        before = value;
+        value = after;
+    }
+    return best;
+}
+
 PeriodVerifier::Peak PeriodVerifier::FindPeak(float period, float maxRelativeShift, EPart part) const {
     const int begin = part == EPart::LaterHalf ? sampleCount / 2 : 0;
     // The overlap keeps at least a third of the part.

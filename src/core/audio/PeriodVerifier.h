@@ -40,6 +40,11 @@ public:
     // −1 where FindPeak would find none.
     float PeriodicityAt(float period, EPart part = EPart::Whole) const;
 
+    // The highest local maximum of the periodicity of the part at a whole period (of the rate
+    // examined, in samples of the stretch) from shortest to longest, not refined; periodicity −1 when
+    // there is none (a constant or slowly drifting part repeats ever worse from the shortest period on).
+    Peak BestPeakBetween(float shortest, float longest, EPart part = EPart::Whole) const;
+
 private:
     // The periodicity at a whole period (in examined samples) of the samples from `begin` on; 0 for
     // a silent overlap.
