@@ -54,6 +54,8 @@ bool IsNear(float reference, float candidate) {
 constexpr float LaterPeriodAgreement = 0.03f;
 // Stretches from this length on are checked for a new note in their later half.
 constexpr int LaterHalfMinSampleCount = 1024;
+// Stretches from this length on are searched over the whole sung range where no candidate repeats.
+constexpr int SungRangeSearchMinSampleCount = 1024;
 // A wavelet period that had no candidate checked is looked up within this share of it.
 constexpr float WaveletPeakSearchRelativeShift = 0.03f;
 // Within this share of the wavelet's period (about 5 cents) the wavelet's own frequency is kept.
@@ -471,8 +473,11 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
 float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount,
                                            float waveletPitch) {
     const float pitch = CheckWaveletPitch(samples, startsample, samplecount, waveletPitch);
-    if (lastPeriodicity < PeriodChooser::MinPeriodicity &&
-        CoversStretch(samples, startsample, FloorPowerOf2(samplecount))) {
+    // A shorter stretch holds too few periods of most sung notes to be searched for them (256 samples
+    // reach down to about 260 Hz only), and the search would cost more than the whole analysis.
+    const int sampleCount = FloorPowerOf2(samplecount);
+    if (lastPeriodicity < PeriodChooser::MinPeriodicity && sampleCount >= SungRangeSearchMinSampleCount &&
+        CoversStretch(samples, startsample, sampleCount)) {
         return PitchOfBestSungPeriod(pitch, waveletPitch > 0 ? WaveletSampleRateHz / waveletPitch : 0);
     }
     return pitch;

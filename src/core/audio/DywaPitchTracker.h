@@ -61,9 +61,9 @@ public:
     // a while, one with a weak fundamental, gives way to that period where the odd multiples of the half repeat worse
     // than the even ones (see OctaveBelowOfWeakFundamental). Where the samples repeat at none of these (in noise
     // the wavelet's levels can agree on a period that is none of the note's, or not agree at all), the period
-    // of the sung range at which they repeat best is taken if they repeat there at least MinPeriodicity well, and
-    // clearly better than at the wavelet's period (a tone above the sung range); one near the pitch of a held note
-    // gives that pitch (see PitchOfBestSungPeriod).
+    // of the sung range at which they repeat best (on stretches of 1024 samples or more) is taken if they repeat
+    // there at least MinPeriodicity well and clearly better than at the wavelet's period (a tone above the sung
+    // range); one near the pitch of a held note gives that pitch (see PitchOfBestSungPeriod).
     float VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount, float waveletPitch);
     // Smooths a raw frequency (already scaled to SampleRateHz) with the history of earlier calls.
     float DynamicPostProcessing(float pitch);
