@@ -1,5 +1,6 @@
 // Cost of one analysis of the app's pitch detectors (DYWA, CAMD) beside aubio's YIN and YIN-FFT on the
-// same buffers: sung-like tones (harmonics, vibrato) at several pitches, 44100 Hz.
+// same buffers: sung-like tones (harmonics, vibrato) at several pitches, 44100 Hz. The "InPinkNoise"
+// rows analyse pink noise alone, where DYWA finds no candidate period and searches the sung range.
 //
 // Counters: on the DYWA and CAMD rows, yin_x and yinfft_x say how many times faster than aubio's YIN
 // and YIN-FFT one analysis is (timed in the same run, interleaved); allocs_per_analysis counts heap
@@ -70,15 +71,37 @@ std::vector<float> SungTone(double frequencyHz, int sampleCount, unsigned seed) 
     return samples;
 }
 
-// The same buffers for every detector: BufferCount tones between MIDI 45 and 80.
-const std::vector<std::vector<float>>& Buffers(int sampleCount) {
-    static std::vector<std::vector<std::vector<float>>> cache(4097);
-    auto& buffers = cache[static_cast<std::size_t>(sampleCount)];
+// Pink-ish noise (three leaky integrators of white noise) with a peak of about 0.3.
+std::vector<float> PinkNoise(int sampleCount, unsigned seed) {
+    std::vector<float> samples(static_cast<std::size_t>(sampleCount));
+    unsigned noise = seed * 2654435761u + 1;
+    double b0 = 0;
+    double b1 = 0;
+    double b2 = 0;
+    for (float& sample : samples) {
+        noise = noise * 1664525u + 1013904223u;
+        const double white = (noise >> 9) / 8388608.0 - 0.5;
+        b0 = 0.99765 * b0 + white * 0.0990460;
+        b1 = 0.96300 * b1 + white * 0.2965164;
+        b2 = 0.57000 * b2 + white * 1.0526913;
+        sample = static_cast<float>(0.15 * (b0 + b1 + b2 + white * 0.1848));
+    }
+    return samples;
+}
+
+enum class ESignal { SungTones, PinkNoise };
+
+// The same buffers for every detector: BufferCount tones between MIDI 45 and 80, or BufferCount
+// stretches of noise.
+const std::vector<std::vector<float>>& Buffers(int sampleCount, ESignal signal = ESignal::SungTones) {
+    static std::vector<std::vector<std::vector<float>>> cache(2 * 4097);
+    auto& buffers = cache[static_cast<std::size_t>(sampleCount + (signal == ESignal::PinkNoise ? 4097 : 0))];
     if (buffers.empty()) {
         for (int i = 0; i < BufferCount; ++i) {
             const double midiNote = 45 + (i * 35.0) / (BufferCount - 1);
-            buffers.push_back(
-                SungTone(440 * std::pow(2.0, (midiNote - 69) / 12), sampleCount, static_cast<unsigned>(i)));
+            buffers.push_back(signal == ESignal::PinkNoise ? PinkNoise(sampleCount, static_cast<unsigned>(i))
+                                                           : SungTone(440 * std::pow(2.0, (midiNote - 69) / 12),
+                                                                      sampleCount, static_cast<unsigned>(i)));
         }
     }
     return buffers;
@@ -87,11 +110,11 @@ const std::vector<std::vector<float>>& Buffers(int sampleCount) {
 // aubio's pitch object with its input vectors prepared once per buffer.
 class AubioPitch {
 public:
-    AubioPitch(const char* method, int sampleCount)
+    AubioPitch(const char* method, int sampleCount, ESignal signal = ESignal::SungTones)
         : pitch(new_aubio_pitch(method, static_cast<uint_t>(sampleCount), static_cast<uint_t>(sampleCount),
                                 SampleRateHz)),
           output(new_fvec(1)) {
-        for (const std::vector<float>& buffer : Buffers(sampleCount)) {
+        for (const std::vector<float>& buffer : Buffers(sampleCount, signal)) {
             fvec_t* input = new_fvec(static_cast<uint_t>(sampleCount));
             for (int i = 0; i < sampleCount; ++i) {
                 input->data[i] = buffer[static_cast<std::size_t>(i)];
@@ -123,7 +146,8 @@ private:
 template <class Analyzer>
 class VocarixPitch {
 public:
-    explicit VocarixPitch(int sampleCount) : analyzer(SampleRateHz, 2048), buffers(Buffers(sampleCount)) {}
+    VocarixPitch(int sampleCount, ESignal signal)
+        : analyzer(SampleRateHz, 2048), buffers(Buffers(sampleCount, signal)) {}
 
     int Analyze(int bufferIndex) {
         std::vector<float>& buffer = buffers[static_cast<std::size_t>(bufferIndex)];
@@ -149,9 +173,9 @@ double SecondsPerAnalysis(const std::function<void(int)>& analyze, int rounds) {
 }
 
 template <class Analyzer>
-void BM_Vocarix(benchmark::State& state) {
+void RunVocarix(benchmark::State& state, ESignal signal) {
     const int sampleCount = static_cast<int>(state.range(0));
-    VocarixPitch<Analyzer> detector(sampleCount);
+    VocarixPitch<Analyzer> detector(sampleCount, signal);
     int index = 0;
     const long long allocationsBefore = allocationCount.load();
     for (auto _ : state) {
@@ -165,8 +189,8 @@ void BM_Vocarix(benchmark::State& state) {
 
     // The peers on the same buffers, interleaved with this detector so that all three see the same
     // machine state; the best of several rounds of each.
-    AubioPitch yin("yin", sampleCount);
-    AubioPitch yinFft("yinfft", sampleCount);
+    AubioPitch yin("yin", sampleCount, signal);
+    AubioPitch yinFft("yinfft", sampleCount, signal);
     double own = 1e9;
     double yinSeconds = 1e9;
     double yinFftSeconds = 1e9;
@@ -180,6 +204,16 @@ void BM_Vocarix(benchmark::State& state) {
     }
     state.counters["yin_x"] = yinSeconds / own;
     state.counters["yinfft_x"] = yinFftSeconds / own;
+}
+
+template <class Analyzer>
+void BM_Vocarix(benchmark::State& state) {
+    RunVocarix<Analyzer>(state, ESignal::SungTones);
+}
+
+template <class Analyzer>
+void BM_VocarixInPinkNoise(benchmark::State& state) {
+    RunVocarix<Analyzer>(state, ESignal::PinkNoise);
 }
 
 void BM_AubioYin(benchmark::State& state) {
@@ -206,6 +240,10 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_Vocarix<DywaAudioSamplesAnalyzer>)->Name("Dywa")->Apply(Sizes);
 BENCHMARK(BM_Vocarix<CamdAudioSamplesAnalyzer>)->Name("Camd")->Apply(Sizes);
+BENCHMARK(BM_VocarixInPinkNoise<DywaAudioSamplesAnalyzer>)
+    ->Name("DywaInPinkNoise")
+    ->Arg(2048)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AubioYin)->Name("AubioYin")->Apply(Sizes);
 BENCHMARK(BM_AubioYinFft)->Name("AubioYinFft")->Apply(Sizes);
 
