@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,17 @@
 #include "engine/core/EngineRuntime.h"
 #include "engine/ui/UiProbe.h"
 #include "ui/UiToolkit.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VOCARIX_WITH_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOCARIX_WITH_LEAK_CHECK 1
+#endif
+#endif
+#if defined(VOCARIX_WITH_LEAK_CHECK)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -102,6 +114,16 @@ int main(int argc, char** argv) {
         std::fputs(HelpText, stdout);
         return 0;
     }
-    return HasOption(commandLine, "--headless") ? RunHeadless(argc, argv, commandLine)
-                                                : RunWindowed(argc, argv, commandLine);
+    const int exitCode = HasOption(commandLine, "--headless") ? RunHeadless(argc, argv, commandLine)
+                                                              : RunWindowed(argc, argv, commandLine);
+    // Everything of the app has ended here: the screen, the managers and their threads, the saved
+    // settings, the flushed log, the application object. The libraries' own static objects are left
+    // to the system: Qt Multimedia tears its PulseAudio connection down in the exit handlers while
+    // PulseAudio's client thread may still dispatch on it, which now and then crashed the app after
+    // a run that had ended well.
+    std::fflush(nullptr);
+#if defined(VOCARIX_WITH_LEAK_CHECK)
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(exitCode);
 }
