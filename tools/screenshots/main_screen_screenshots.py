@@ -51,6 +51,20 @@ class Shooter:
         print(path, flush=True)
 
 
+# What a full game answers, in the app's two languages.
+REFUSAL = "This game is full: 4 of 4 microphones are connected."
+REFUSAL_GERMAN = "Dieses Spiel ist voll: 4 von 4 Mikrofonen sind verbunden."
+
+
+def refuse_after_hint(session, text, wait_for_hint=True):
+    """The stand-in game, silent until the troubleshooting hint shows, answers with a refusal."""
+    if wait_for_hint:
+        session.wait(on_screen("connectionThroubleshootingText"), "the troubleshooting hint", timeout=20)
+    session.sim.command("respond error " + text)
+    session.sim.command("answer on")
+    session.wait(on_screen("serverErrorResponseText"), "the game's error text")
+
+
 def connection_and_views(shooter):
     """One phone-sized run through the connection table, recording, songs, menu and languages."""
     session = MainScreenSession(window_size=(360, 640), sim_args=["--silent", "--generated-songs", "20000"])
@@ -64,9 +78,7 @@ def connection_and_views(shooter):
         session.input.click("showMicViewButton")
         session.wait(on_screen("connectionThroubleshootingText"), "the troubleshooting hint", timeout=20)
         shooter.shot(session, "04-troubleshooting-hint")
-        session.sim.command("respond error This game is full: 4 of 4 microphones are connected.")
-        session.sim.command("answer on")
-        session.wait(on_screen("serverErrorResponseText"), "the game's error text")
+        refuse_after_hint(session, REFUSAL, wait_for_hint=False)
         shooter.shot(session, "05-refused-by-the-game")
         session.sim.command("respond ok")
         session.wait(on_screen("toggleRecordingButton"), "the connected state")
@@ -148,7 +160,7 @@ def network_panel(shooter):
         session.input.key("Return")
         session.wait(text_contains("gameAddressProblemText", "IPv6"), "the address of the other kind", timeout=30)
         scroll_into_view(session, "ownHostTextField")
-        shooter.shot(session, "20-game-address-other-family")
+        shooter.shot(session, "21-game-address-other-family")
     finally:
         session.stop()
 
@@ -158,10 +170,7 @@ def german_refused(shooter):
     session = MainScreenSession(window_size=(360, 640), sim_args=["--silent"],
                                 settings={"GameSettings": {"language": "German"}})
     try:
-        session.wait(on_screen("connectionThroubleshootingText"), "the troubleshooting hint", timeout=20)
-        session.sim.command("respond error Dieses Spiel ist voll: 4 von 4 Mikrofonen sind verbunden.")
-        session.sim.command("answer on")
-        session.wait(on_screen("serverErrorResponseText"), "the game's error text")
+        refuse_after_hint(session, REFUSAL_GERMAN)
         shooter.shot(session, "20-refused-by-the-game-german")
     finally:
         session.stop()
@@ -184,10 +193,7 @@ def landscape(shooter):
     """A phone held sideways: the game refusing after the hint showed, the songs, the menu."""
     session = MainScreenSession(window_size=(640, 360), sim_args=["--silent", "--generated-songs", "20000"])
     try:
-        session.wait(on_screen("connectionThroubleshootingText"), "the troubleshooting hint", timeout=20)
-        session.sim.command("respond error This game is full: 4 of 4 microphones are connected.")
-        session.sim.command("answer on")
-        session.wait(on_screen("serverErrorResponseText"), "the game's error text")
+        refuse_after_hint(session, REFUSAL)
         shooter.shot(session, "landscape-refused-by-the-game")
         session.sim.command("respond ok")
         session.wait(on_screen("toggleRecordingButton"), "the connected state")
@@ -232,10 +238,7 @@ def sizes(shooter):
     # The tallest window while the game is looked for, with the troubleshooting hint and the game's text.
     session = MainScreenSession(window_size=(1080, 2400), sim_args=["--silent"], settings={"IsDevModeEnabled": False})
     try:
-        session.wait(on_screen("connectionThroubleshootingText"), "the troubleshooting hint", timeout=20)
-        session.sim.command("respond error This game is full: 4 of 4 microphones are connected.")
-        session.sim.command("answer on")
-        session.wait(on_screen("serverErrorResponseText"), "the game's error text")
+        refuse_after_hint(session, REFUSAL)
         shooter.shot(session, "size-desktop-1080x2400-refused")
     finally:
         session.stop()
