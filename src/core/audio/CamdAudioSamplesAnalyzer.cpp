@@ -224,7 +224,7 @@ int CamdAudioSamplesAnalyzer::CheckedHalftone(int halftone) {
     // Above the sung notes the period check has no candidate at the half-tone found itself; it stands
     // when the samples repeat there, at a peak of their periodicity near it (not on the slope down
     // from the shortest lags, as a low note has), about as well as at the period chosen.
-    if (period < static_cast<float>(sampleRateHz) / HighestCheckedFrequency) {
+    if (period < static_cast<float>(sampleRateHz) / PeriodChooser::HighestSungFrequency) {
         const PeriodVerifier::Peak high = periodVerifier.FindPeak(period, PeriodChooser::PeakSearchRelativeShift);
         if (std::fabs(high.period - period) <= DipSearchRelativeShift * period &&
             high.periodicity >= HighPeriodTolerance * chosen.periodicity) {

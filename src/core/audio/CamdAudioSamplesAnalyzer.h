@@ -66,11 +66,9 @@ private:
     // otherwise `halftone`.
     int LaterHalfHalftone(int halftone);
 
-    // Half-tones with a higher frequency than this, in Hz (C6 sung a quarter-tone sharp), have no
-    // candidate of their own in the period check: it knows only the periods of sung notes.
-    static constexpr float HighestCheckedFrequency = 1100;
-    // Such a half-tone stands when the samples repeat at it at least this well, relative to the
-    // period chosen.
+    // Half-tones with a higher frequency than PeriodChooser::HighestSungFrequency have no candidate
+    // of their own in the period check: it knows only the periods of sung notes. Such a half-tone stands when the
+    // samples repeat at it at least this well, relative to the period chosen.
     static constexpr float HighPeriodTolerance = 0.9f;
     // How far each dip is climbed to its peak of periodicity (a quarter-tone).
     static constexpr float DipSearchRelativeShift = 0.03f;

@@ -9,12 +9,6 @@ constexpr float FractionSearchRelativeShift = 0.03f;
 // Below ShorterPeriodTolerance times the estimate's periodicity, less this margin, at the exact
 // fraction, a fraction is not climbed to its peak.
 constexpr float FractionPeriodicityMargin = 0.15f;
-// Highest frequency a period candidate may have, in Hz: C6, the top of the singable notes, sung half
-// a half-tone sharp.
-constexpr float HighestSungFrequency = 1100;
-// Lowest frequency a period candidate may have, in Hz: C2, the bottom of the singable notes, sung half
-// a half-tone flat.
-constexpr float LowestSungFrequency = 63.5f;
 // Divisor that marks the double of the estimate among the candidates.
 constexpr int DoubledPeriod = 0;
 // The double of the estimate is taken only when the samples repeat at the shorter candidates less

@@ -24,6 +24,12 @@ public:
     // A shorter period wins when the samples repeat at it at least this well, relative to the best
     // candidate: every multiple of the true period repeats about as well as the period itself.
     static constexpr float ShorterPeriodTolerance = 0.9f;
+    // Highest frequency a period candidate may have, in Hz: C6, the top of the singable notes, sung half
+    // a half-tone sharp.
+    static constexpr float HighestSungFrequency = 1100;
+    // Lowest frequency a period candidate may have, in Hz: C2, the bottom of the singable notes, sung half
+    // a half-tone flat.
+    static constexpr float LowestSungFrequency = 63.5f;
 
     // Starts a choice on `verifier` (prepared with the stretch; it must stay so until Choose), for
     // the given part of the stretch sampled at sampleRateHz.
