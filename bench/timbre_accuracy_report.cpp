@@ -11,8 +11,11 @@
 // apart from the inner ones. Misses are octave low or high (the right pitch class in another
 // octave), other, or no pitch. "held off" counts the notes of four beats or more that were reported
 // an octave or more off on more than one of their beats; "in a row" those of them that were so on
-// two consecutive beats or more. A last table splits DYWA's and YIN-FFT's held-off notes by patch
-// into those off low on every such beat, high on every one, and both ways.
+// two consecutive beats or more. A table splits DYWA's and YIN-FFT's held-off notes by patch
+// into those off low on every such beat, high on every one, and both ways. The tuning table shows, per
+// patch and variant, where DYWA's, YIN's and YIN-FFT's answers lie in cents around the true note on
+// inner beats (median, middle half, and how often they cross a half-tone flat or sharp): a patch that
+// sings off its notes shows in every detector alike, a detector's own lean against the others.
 //
 // Usage: timbre_accuracy_report [--corpus DIR] [--soundfont FILE] [--jobs N] [--remake]
 //                               [--only TEXT] [--summary] [--beats]
@@ -55,6 +58,11 @@ const char* const DetectorNames[DetectorCount] = {"DYWA",          "CAMD",      
 constexpr int YinFft = 3;
 constexpr int NoiseSuppressionPercent = 5;
 constexpr int SustainedNoteBeats = 4;
+// The detectors whose answers are frequencies (CAMD answers half-tones) and the answers within this
+// many cents of the true note that the tuning table takes: a half-tone miss lies beyond 50 cents.
+constexpr std::array<int, 3> TunedDetectors = {0, 2, YinFft};
+constexpr float TuningWindowCents = 150;
+constexpr float HalfToneMissCents = 50;
 
 // The four detectors on the stretch the beat pitch sender hands to one of them; answers DYWA's note.
 class SideBySideDetectors : public IAudioSamplesAnalyzer {
@@ -82,15 +90,20 @@ public:
         const std::optional<PitchEvent> dywaResult =
             dywa.ProcessAudioSamples(buffer, start, end, amplification, noiseSuppression);
         lastResults[0] = note(dywaResult);
+        lastFrequencies[0] = dywaResult ? dywa.LastFrequency() : 0;
         lastResults[1] = note(camd.ProcessAudioSamples(buffer, start, end, amplification, noiseSuppression));
-        lastResults[2] = aubioNote(yin.Analyze(buffer, start, end, noiseSuppression));
-        lastResults[3] = aubioNote(yinFft.Analyze(buffer, start, end, noiseSuppression));
+        lastFrequencies[2] = yin.Analyze(buffer, start, end, noiseSuppression);
+        lastResults[2] = aubioNote(lastFrequencies[2]);
+        lastFrequencies[3] = yinFft.Analyze(buffer, start, end, noiseSuppression);
+        lastResults[3] = aubioNote(lastFrequencies[3]);
         lastResults[4] = WaveletNote(buffer, start, end, noiseSuppression, false);
         lastResults[5] = WaveletNote(buffer, start, end, noiseSuppression, true);
         return dywaResult;
     }
 
     std::array<int, DetectorCount> lastResults{};
+    // In Hz, 0 for none; only for the detectors of TunedDetectors.
+    std::array<float, DetectorCount> lastFrequencies{};
 
 private:
     // DYWA's wavelet alone (checked against the periodicity of the samples or not), without the
@@ -197,11 +210,36 @@ struct BeatResult {
     int beat;
     BeatTruth truth;
     std::array<int, DetectorCount> results;
+    std::array<float, DetectorCount> frequencies;
 };
+
+// Where the answers of a detector lie around the true notes, in cents: how far it leans, how widely it
+// scatters, and how often it crosses into the half-tone below or above. A patch that sings flat or sharp
+// shows in every detector alike; a detector's own lean or scatter shows against the others.
+struct Tuning {
+    std::vector<float> cents;
+
+    void Add(const Tuning& other) { cents.insert(cents.end(), other.cents.begin(), other.cents.end()); }
+};
+
+float CentsFromNote(float frequency, int midiNote) {
+    return 1200 * std::log2(frequency / 440.0f) - 100 * static_cast<float>(midiNote - 69);
+}
+
+float Quantile(std::vector<float> values, double q) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto index = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return values[index];
+}
 
 struct FileReport {
     CorpusFile file;
     std::array<Tally, DetectorCount> tallies{};
+    // Inner beats of notes only: the first and last hear the neighbouring notes.
+    std::array<Tuning, DetectorCount> tunings{};
     std::vector<BeatResult> beats;
     std::string error;
 };
@@ -224,10 +262,21 @@ FileReport AnalyseFile(const CorpusFile& file) {
     SideBySideDetectors detectors(audio.sampleRateHz);
     analysis.RunBeats(
         [&](int beat, int) {
-            report.beats.push_back({beat, TruthOfBeat(notes, beat), detectors.lastResults});
+            report.beats.push_back({beat, TruthOfBeat(notes, beat), detectors.lastResults, detectors.lastFrequencies});
         },
         detectors);
 
+    for (const int detector : TunedDetectors) {
+        const auto d = static_cast<std::size_t>(detector);
+        for (const BeatResult& beat : report.beats) {
+            if (beat.truth.midiNote >= 0 && beat.truth.place == EBeatInNote::Inner && beat.frequencies[d] > 0) {
+                const float cents = CentsFromNote(beat.frequencies[d], beat.truth.midiNote);
+                if (std::fabs(cents) <= TuningWindowCents) {
+                    report.tunings[d].cents.push_back(cents);
+                }
+            }
+        }
+    }
     for (int detector = 0; detector < DetectorCount; ++detector) {
         Tally& tally = report.tallies[static_cast<std::size_t>(detector)];
         std::map<int, int> beatsOffByNote;
@@ -398,6 +447,7 @@ int main(int argc, char** argv) {
     std::array<Tally, DetectorCount> total{};
     std::map<std::string, std::array<Tally, DetectorCount>> byVariant;
     std::map<std::string, std::array<Tally, DetectorCount>> byPatch;
+    std::map<std::string, std::array<Tuning, DetectorCount>> tuningByPatchAndVariant;
     for (const FileReport& report : reports) {
         if (!report.error.empty()) {
             std::printf("\n== %s: %s\n", report.file.Name().c_str(), report.error.c_str());
@@ -409,6 +459,7 @@ int main(int argc, char** argv) {
             total[i].Add(report.tallies[i]);
             byVariant[report.file.variant][i].Add(report.tallies[i]);
             byPatch[report.file.patch][i].Add(report.tallies[i]);
+            tuningByPatchAndVariant[report.file.patch + " " + report.file.variant][i].Add(report.tunings[i]);
         }
         if (!options.summaryOnly) {
             std::printf("\n== %s\n", report.file.Name().c_str());
@@ -488,6 +539,35 @@ int main(int argc, char** argv) {
         printDirections(patch, tallies);
     }
     printDirections("all", total);
+
+    std::printf(
+        "\n== Tuning on inner beats: cents from the true note of the answers within %.0f cents of it\n"
+        "   (median, middle half; flat and sharp: beyond %.0f cents, a half-tone off)\n\n",
+        TuningWindowCents, HalfToneMissCents);
+    std::printf("%-20s", "patch and variant");
+    for (const int d : TunedDetectors) {
+        std::printf(" | %-29s", DetectorNames[d]);
+    }
+    std::printf("\n%-20s", "");
+    for (std::size_t k = 0; k < TunedDetectors.size(); ++k) {
+        std::printf(" | %6s %6s %7s %7s", "median", "middle", "flat", "sharp");
+    }
+    std::printf("\n");
+    for (const auto& [group, tunings] : tuningByPatchAndVariant) {
+        std::printf("%-20s", group.c_str());
+        for (const int d : TunedDetectors) {
+            const std::vector<float>& cents = tunings[static_cast<std::size_t>(d)].cents;
+            const auto beyond = [&](float from, float sign) {
+                return static_cast<int>(
+                    std::count_if(cents.begin(), cents.end(), [&](float c) { return sign * c > from; }));
+            };
+            std::printf(" | %6.1f %6.1f %6.1f%% %6.1f%%", Quantile(cents, 0.5),
+                        Quantile(cents, 0.75) - Quantile(cents, 0.25),
+                        Percent(beyond(HalfToneMissCents, -1), static_cast<int>(cents.size())),
+                        Percent(beyond(HalfToneMissCents, 1), static_cast<int>(cents.size())));
+        }
+        std::printf("\n");
+    }
     std::printf("\nFiles where DYWA is at least as accurate as YIN-FFT: %d of %d\n", filesAtLeastYinFft, filesCounted);
     std::printf("Files where DYWA holds no note off: %d of %d\n", filesNoneHeldOff, filesCounted);
     std::printf("Files where DYWA is at least as accurate as YIN-FFT with no note held off: %d of %d\n", filesOk,

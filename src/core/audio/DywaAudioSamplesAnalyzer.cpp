@@ -16,6 +16,7 @@ DywaAudioSamplesAnalyzer::DywaAudioSamplesAnalyzer(int sampleRateHz, int maxSamp
 
 std::optional<PitchEvent> DywaAudioSamplesAnalyzer::AnalyzeStretch(std::span<const float> stretch) {
     const float frequency = dywaPitchTracker.ComputePitch(stretch, 0, static_cast<int>(stretch.size()));
+    lastFrequency = frequency > 0 ? frequency : 0;
     if (!(frequency > 0)) {
         dywaPitchTracker.ClearPitchHistory();
         return std::nullopt;
@@ -24,6 +25,7 @@ std::optional<PitchEvent> DywaAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
 }
 
 void DywaAudioSamplesAnalyzer::OnNoPitchDetected() {
+    lastFrequency = 0;
     dywaPitchTracker.ClearPitchHistory();
 }
 

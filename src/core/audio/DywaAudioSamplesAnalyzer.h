@@ -19,6 +19,10 @@ public:
 
     const DywaPitchTracker& PitchTracker() const { return dywaPitchTracker; }
 
+    // The frequency in Hz the last analysed stretch gave (before the mapping to a half-tone); 0 when
+    // it gave none. Only meaningful right after an analysis that answered a note.
+    float LastFrequency() const { return lastFrequency; }
+
 protected:
     std::optional<PitchEvent> AnalyzeStretch(std::span<const float> stretch) override;
     void OnNoPitchDetected() override;
@@ -26,6 +30,7 @@ protected:
 private:
     std::vector<float> halftoneFrequencies;
     DywaPitchTracker dywaPitchTracker;
+    float lastFrequency = 0;
 };
 
 }  // namespace vocarix

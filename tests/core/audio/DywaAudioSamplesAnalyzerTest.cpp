@@ -103,9 +103,12 @@ TEST(DywaAudioSamplesAnalyzerTest, FrequenciesMapToTheNearestSingableNote) {
 
 TEST(DywaAudioSamplesAnalyzerTest, ConstantSignalGivesNoPitchAndClearsTheHistory) {
     DywaAudioSamplesAnalyzer analyzer(44100, 2048);
-    ASSERT_TRUE(AnalyzeSine(analyzer, 220, 44100).has_value());
+    // 223 Hz is A3 (220 Hz) by its half-tone, and itself by its frequency.
+    ASSERT_EQ(AnalyzeSine(analyzer, 223, 44100), PitchEvent(57));
+    EXPECT_NEAR(analyzer.LastFrequency(), 223, 0.5);
     std::vector<float> constant(2048, 0.3f);
     EXPECT_FALSE(analyzer.ProcessAudioSamples(constant, 0, 2048, 1, 5).has_value());
+    EXPECT_EQ(analyzer.LastFrequency(), 0);
     EXPECT_EQ(analyzer.PitchTracker().PrevPitch(), -1);
     EXPECT_EQ(analyzer.PitchTracker().PitchConfidence(), -1);
 }
