@@ -73,6 +73,34 @@ constexpr float OddMultipleDip = 0.03f;
 // The peak at twice a period is looked up within this share of it.
 constexpr float DoubledPeriodSearchRelativeShift = 0.03f;
 
+// A period that two notes share is, within this share, a whole multiple of each (equal-tempered
+// fifths, fourths and thirds lie within 0.8 % of their whole-number ratios).
+constexpr float CommonPeriodTolerance = 0.02f;
+// The common periods looked at: up to 4 times the held note's period (the common period of a major
+// third, a fourth or a fifth and the lower note) and up to 5 times the other note's.
+constexpr int MaxCommonMultipleOfHeld = 4;
+constexpr int MaxCommonFraction = 5;
+// For this many analyses after a leap, the note before it may still sound in the room.
+constexpr int AnalysesAfterALeap = 2;
+
+// The whole multiple of `of`, from 2 to maxMultiple, that `period` is (within CommonPeriodTolerance);
+// 0 for none.
+int MultipleWithin(float period, float of, int maxMultiple) {
+    const float multiple = std::round(period / of);
+    if (multiple < 2 || multiple > static_cast<float>(maxMultiple) ||
+        !(std::fabs(period / (multiple * of) - 1) <= CommonPeriodTolerance)) {
+        return 0;
+    }
+    return static_cast<int>(multiple);
+}
+
+// Whether the fractions 1/a and 1/b of a period lie octaves apart (a / b a power of two, or b / a).
+bool IsOctaveApart(int a, int b) {
+    const int larger = std::max(a, b);
+    const int smaller = std::min(a, b);
+    return smaller > 0 && larger % smaller == 0 && std::has_single_bit(static_cast<unsigned>(larger / smaller));
+}
+
 // Whether sampleCount samples from startsample lie within the samples (and there are any).
 bool CoversStretch(std::span<const float> samples, int startsample, int sampleCount) {
     return sampleCount > 0 && startsample >= 0 &&
@@ -138,6 +166,7 @@ void DywaPitchTracker::ClearPitchHistory() {
     heldFractionPeriodicities.fill(-1);
     heldNotePeriod = -1;
     heldPeriodCount = 0;
+    noteBeforePeriod = -1;
 }
 
 float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsample, int samplecount) {
@@ -149,6 +178,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     const bool isVerified = CoversStretch(samples, startsample, FloorPowerOf2(samplecount));
     if (isVerified) {
         pitch = HeldPitchOverOctaveJump(pitch);
+        pitch = NoteInTheCommonPeriod(pitch);
     }
     const float result = FollowPitch(pitch);
     RememberHeldPeriod(isVerified ? result : 0);
@@ -211,6 +241,63 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
         return pitch;
     }
     return rate / held.period;
+}
+
+// After a leap the note before goes on sounding in the room for a few beats, and the two notes
+// together repeat at their common period: a multiple of both (an octave below the lower note of a
+// fifth, two octaves below the higher note of a fourth), where the samples repeat better than at
+// either note. That period is no sung note. Either the held note is the one just leapt to and the
+// period found a common multiple of it and the note before (the new note is kept where it repeats in
+// the later half of the stretch at least as well as the note before), or the held note is the old one
+// and the period found a multiple of it (the new note is the fraction of the period found, other than
+// the held note and its octaves, that repeats best in the later half, where it repeats better there
+// than the held note).
+float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
+    if (!(pitch > 0) || prevPitch <= 0 || pitchConfidence < LeapConfidence) {
+        return pitch;
+    }
+    const float rate = static_cast<float>(sampleRateHz);
+    const float period = rate / pitch;
+    const float heldPeriod = rate / prevPitch;
+    const int ofHeld = MultipleWithin(period, heldPeriod, MaxCommonMultipleOfHeld);
+    if (ofHeld < 2) {
+        return pitch;
+    }
+    using EPart = PeriodVerifier::EPart;
+    auto laterPeak = [&](float near) {
+        return periodVerifier.FindPeak(near, HeldPeriodSearchRelativeShift, EPart::LaterHalf);
+    };
+    const PeriodVerifier::Peak held = laterPeak(heldPeriod);
+    if (noteBeforePeriod > 0 && heldPeriodCount <= AnalysesAfterALeap) {
+        const int ofBefore = MultipleWithin(period, noteBeforePeriod, MaxCommonFraction);
+        if (ofBefore >= 2 && !IsOctaveApart(ofHeld, ofBefore)) {
+            if (held.periodicity >= PeriodChooser::MinPeriodicity &&
+                held.periodicity >= laterPeak(noteBeforePeriod).periodicity) {
+                return rate / held.period;
+            }
+            return pitch;
+        }
+    }
+    PeriodVerifier::Peak best;
+    for (int fraction = 2; fraction <= MaxCommonFraction; ++fraction) {
+        // The held note's own fractions are its harmonics; a fifth below it is the same stretch as a
+        // twelfth below it whose 2nd harmonic is strong (as a choir sings it).
+        if (fraction % ofHeld == 0 || IsOctaveApart(ofHeld, fraction) || (ofHeld == 3 && fraction == 2)) {
+            continue;
+        }
+        const float candidate = period / static_cast<float>(fraction);
+        if (rate / candidate > PeriodChooser::HighestSungFrequency) {
+            continue;
+        }
+        const PeriodVerifier::Peak peak = laterPeak(candidate);
+        if (peak.periodicity > best.periodicity) {
+            best = peak;
+        }
+    }
+    if (best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > held.periodicity) {
+        return rate / best.period;
+    }
+    return pitch;
 }
 
 void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {
@@ -407,6 +494,7 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
 void DywaPitchTracker::RememberHeldPeriod(float pitch) {
     if (!(pitch > 0)) {
         heldNotePeriod = -1;
+        noteBeforePeriod = -1;
         heldPeriodCount = 0;
         return;
     }
@@ -416,6 +504,7 @@ void DywaPitchTracker::RememberHeldPeriod(float pitch) {
         ++heldPeriodCount;
         heldHalfPeriodicity = std::min(heldHalfPeriodicity, atHalf);
     } else {
+        noteBeforePeriod = heldNotePeriod;
         heldPeriodCount = 1;
         heldHalfPeriodicity = atHalf;
     }

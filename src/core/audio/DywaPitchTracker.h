@@ -93,6 +93,10 @@ private:
     // does not repeat far better in the later half than in the whole stretch (no better at all where
     // the held period repeats nearly strictly).
     float HeldPitchOverOctaveJump(float pitch) const;
+    // The note being sung in place of `pitch` (scaled to SampleRateHz) where its period is the common
+    // period of that note and the note before it, both sounding in the prepared stretch as the note
+    // before dies away in the room; otherwise `pitch`.
+    float NoteInTheCommonPeriod(float pitch) const;
     // For the next call: how periodic the later half of the prepared stretch is at a half, third and
     // quarter of the held note's period (all −1 without a held note or a verified stretch).
     void RememberHeldFractionPeriodicities(bool isVerified);
@@ -146,6 +150,8 @@ private:
     float heldNotePeriod = -1;
     int heldPeriodCount = 0;
     float heldHalfPeriodicity = -1;
+    // The period of the pitch reported before heldNotePeriod (−1: none, or a pause between them).
+    float noteBeforePeriod = -1;
     PeriodVerifier periodVerifier;
     // The period whose half, third and quarter the later half of the stretch was last checked at
     // (0: not checked), and how periodic it was there.

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -493,6 +495,43 @@ TEST(DywaAudioSamplesAnalyzerTest, HeldNoteIsKeptOverABeatWithAWeakFundamentalBu
     }
 }
 
+namespace {
+
+// A held note for leapBeat stretches of 2048 samples, then a leap to another note in a reverberant
+// room: the held note dies away with the given time constant while the new one swells in over 30 ms,
+// with pink noise at noiseGain of the notes' level; `beats` stretches in all.
+std::vector<float> LeapInAReverberantRoom(double fromHz, double toHz, int reverberationMillis, int leapBeat, int beats,
+                                          double noiseGain = 0, unsigned noiseSeed = 1) {
+    constexpr int Beat = 2048;
+    const std::vector<double> amplitudes = {0.6, 1, 0.5, 0.3, 0.2};
+    const std::vector<double> before = audiotest::HarmonicTone(fromHz, amplitudes, 44100, Beat * beats, 3);
+    const std::vector<double> after = audiotest::HarmonicTone(toHz, amplitudes, 44100, Beat * beats, 5);
+    const std::vector<double> noise = audiotest::PinkNoise(Beat * beats, noiseSeed);
+    std::vector<float> samples(static_cast<std::size_t>(Beat * beats));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = (static_cast<double>(i) - leapBeat * Beat) / 44100;
+        const double dyingAway = t < 0 ? 1 : std::exp(-t * 1000 / reverberationMillis);
+        const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
+        samples[i] = static_cast<float>(0.3 * (dyingAway * before[i] + swellingIn * after[i] + noiseGain * noise[i]));
+    }
+    return samples;
+}
+
+// What one analyzer reports for each stretch of 2048 samples, in order.
+std::vector<std::optional<PitchEvent>> AnalyseStretches(const std::vector<float>& samples) {
+    constexpr std::size_t Beat = 2048;
+    DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+    std::vector<std::optional<PitchEvent>> results;
+    for (std::size_t start = 0; start + Beat <= samples.size(); start += Beat) {
+        std::vector<float> stretch(samples.begin() + static_cast<std::ptrdiff_t>(start),
+                                   samples.begin() + static_cast<std::ptrdiff_t>(start + Beat));
+        results.push_back(analyzer.ProcessAudioSamples(stretch, 0, static_cast<int>(Beat), 1, 5));
+    }
+    return results;
+}
+
+}  // namespace
+
 // An octave leap up after a held note in a reverberant room, in pink noise: the old note dies away
 // with a time constant of 60 or 100 ms while the new one swells in 30 ms, so that for a few beats
 // the samples repeat at the old period better than at the new one, as they do with a weak
@@ -500,37 +539,22 @@ TEST(DywaAudioSamplesAnalyzerTest, HeldNoteIsKeptOverABeatWithAWeakFundamentalBu
 // leap on, as without the held note's keeping over sudden octave jumps.
 TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpThroughTheReverberationOfTheHeldNoteIsFollowed) {
     auto frequency = [](int midiNote) { return 440 * std::pow(2.0, (midiNote - 69) / 12.0); };
-    const std::vector<double> amplitudes = {0.6, 1, 0.5, 0.3, 0.2};
-    constexpr int Beat = 2048;
     constexpr int LeapBeat = 4;
     constexpr int Beats = 8;
     for (const int reverberationMillis : {60, 100}) {
         int leaps = 0;
         int followed = 0;
         for (int fromMidiNote = 48; fromMidiNote <= 64; ++fromMidiNote) {
-            const std::vector<double> before =
-                audiotest::HarmonicTone(frequency(fromMidiNote), amplitudes, 44100, Beat * Beats, 3);
-            const std::vector<double> after =
-                audiotest::HarmonicTone(frequency(fromMidiNote + 12), amplitudes, 44100, Beat * Beats, 5);
-            const std::vector<double> noise = audiotest::PinkNoise(Beat * Beats, static_cast<unsigned>(fromMidiNote));
-            std::vector<float> samples(static_cast<std::size_t>(Beat * Beats));
-            for (std::size_t i = 0; i < samples.size(); ++i) {
-                const double t = (static_cast<double>(i) - LeapBeat * Beat) / 44100;
-                const double dyingAway = t < 0 ? 1 : std::exp(-t * 1000 / reverberationMillis);
-                const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
-                samples[i] = static_cast<float>(0.3 * (dyingAway * before[i] + swellingIn * after[i] + 0.3 * noise[i]));
+            const std::vector<float> samples =
+                LeapInAReverberantRoom(frequency(fromMidiNote), frequency(fromMidiNote + 12), reverberationMillis,
+                                       LeapBeat, Beats, 0.3, static_cast<unsigned>(fromMidiNote));
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
+            for (int beat = 0; beat < LeapBeat; ++beat) {
+                ASSERT_EQ(results[static_cast<std::size_t>(beat)], PitchEvent(fromMidiNote)) << fromMidiNote;
             }
-            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
-            bool isFollowed = true;
-            for (int beat = 0; beat < Beats; ++beat) {
-                std::vector<float> stretch(samples.begin() + beat * Beat, samples.begin() + (beat + 1) * Beat);
-                const auto result = analyzer.ProcessAudioSamples(stretch, 0, Beat, 1, 5);
-                if (beat < LeapBeat) {
-                    ASSERT_EQ(result, PitchEvent(fromMidiNote)) << fromMidiNote;
-                } else if (beat >= LeapBeat + 2) {
-                    isFollowed = result == PitchEvent(fromMidiNote + 12) && isFollowed;
-                }
-            }
+            const bool isFollowed = std::all_of(results.begin() + LeapBeat + 2, results.end(), [&](const auto& result) {
+                return result == PitchEvent(fromMidiNote + 12);
+            });
             ++leaps;
             followed += isFollowed;
         }
@@ -712,4 +736,45 @@ TEST(DywaAudioSamplesAnalyzerTest, ChoirNoteInNoiseIsFoundWhereTheWaveletHearsAn
     EXPECT_GE(waveletMisses, beats / 5) << "the fixture shows the fault";
     EXPECT_EQ(unpitched, 0);
     EXPECT_GE(right, beats * 95 / 100) << right << " of " << beats;
+}
+
+// A leap by a fifth up or a fourth down from a held note in a reverberant room: while the old note
+// dies away (60 or 100 ms) under the new one, the two together repeat at their common period (an
+// octave below the old note for the fifth up, two octaves below it for the fourth down), better
+// than at either note; with 100 ms most stretches after the leap come out there on their own. The
+// new note is reported from the second beat of the leap on.
+TEST(DywaAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGivesTheNewNoteNotTheirCommonPeriod) {
+    constexpr int Beat = 2048;
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 7;
+    for (const int reverberationMillis : {60, 100}) {
+        int leaps = 0;
+        int aloneAtTheCommonPeriod = 0;
+        int followed = 0;
+        for (const int interval : {7, -5}) {
+            for (int fromMidiNote = 50; fromMidiNote <= 59; fromMidiNote += 3) {
+                const int toMidiNote = fromMidiNote + interval;
+                const int commonMidiNote = interval > 0 ? fromMidiNote - 12 : fromMidiNote - 24;
+                const std::vector<float> samples = LeapInAReverberantRoom(
+                    NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), reverberationMillis, LeapBeat, Beats);
+                const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
+                for (int beat = 0; beat < LeapBeat; ++beat) {
+                    ASSERT_EQ(results[static_cast<std::size_t>(beat)], PitchEvent(fromMidiNote)) << fromMidiNote;
+                }
+                bool isFollowed = true;
+                for (int beat = LeapBeat + 1; beat < Beats; ++beat) {
+                    isFollowed = results[static_cast<std::size_t>(beat)] == PitchEvent(toMidiNote) && isFollowed;
+                    const std::vector<float> stretch(samples.begin() + beat * Beat,
+                                                     samples.begin() + (beat + 1) * Beat);
+                    aloneAtTheCommonPeriod += AnalyseStretches(stretch)[0] == PitchEvent(commonMidiNote);
+                }
+                ++leaps;
+                followed += isFollowed;
+            }
+        }
+        if (reverberationMillis == 100) {
+            EXPECT_GE(aloneAtTheCommonPeriod, leaps / 2) << "the fixture shows the fault";
+        }
+        EXPECT_EQ(followed, leaps) << "reverberation " << reverberationMillis << " ms";
+    }
 }
