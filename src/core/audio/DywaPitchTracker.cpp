@@ -54,6 +54,12 @@ bool IsNear(float reference, float candidate) {
 constexpr float LaterPeriodAgreement = 0.03f;
 // Stretches from this length on are checked for a new note in their later half.
 constexpr int LaterHalfMinSampleCount = 1024;
+// From this length on the later half of a stretch (1024 samples and more) holds enough periods of a
+// sung note for its own estimate to be the more precise one where it differs from the whole
+// stretch's by more than this share (about 17 cents) and repeats at least as clearly: the whole
+// stretch then blends the end of the note before into its estimate.
+constexpr int PreciseLaterHalfMinSampleCount = 2048;
+constexpr float LaterEstimateAgreement = 0.01f;
 // Stretches from this length on are searched over the whole sung range where no candidate repeats.
 constexpr int SungRangeSearchMinSampleCount = 1024;
 // A wavelet period that had no candidate checked is looked up within this share of it.
@@ -637,7 +643,9 @@ float DywaPitchTracker::CheckWaveletPitch(std::span<const float> samples, int st
     // wavelet hears over the whole stretch (or, together with the new note, as their common period).
     // The later half is asked again: where it repeats best near the period found or at a fraction
     // of it, and, when it no longer repeats there, what its own wavelet pitch is. Its answer, when it
-    // differs by more than a quarter-tone, is the note being sung now.
+    // differs by more than a quarter-tone, is the note being sung now; when it differs less (a
+    // half-tone step blended into the estimate of the whole stretch) but repeats at least as clearly,
+    // it is the more precise estimate of that note.
     if (sampleCount < LaterHalfMinSampleCount) {
         return pitch;
     }
@@ -658,7 +666,11 @@ float DywaPitchTracker::CheckWaveletPitch(std::span<const float> samples, int st
         // The later half repeats at the half period of the held note for the same reason.
         return pitch;
     }
-    if (later.periodicity >= ClearPeriodicity && !(std::fabs(later.period - period) <= LaterPeriodAgreement * period)) {
+    const float laterShift = std::fabs(later.period - period);
+    const bool isAnotherNote = !(laterShift <= LaterPeriodAgreement * period);
+    const bool isMorePrecise = sampleCount >= PreciseLaterHalfMinSampleCount &&
+                               !(laterShift <= LaterEstimateAgreement * period) && later.periodicity >= lastPeriodicity;
+    if (later.periodicity >= ClearPeriodicity && (isAnotherNote || isMorePrecise)) {
         lastPeriodicity = later.periodicity;
         return WaveletRate / later.period;
     }

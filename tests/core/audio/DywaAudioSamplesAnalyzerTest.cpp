@@ -778,3 +778,26 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
         EXPECT_EQ(followed, leaps) << "reverberation " << reverberationMillis << " ms";
     }
 }
+
+// A step by a half-tone or a whole tone, up or down, with the note before dying away over 40 or 60 ms
+// at the start of the stretch: the estimate of the whole stretch blends the two notes and lies
+// between them. The later half of the stretch holds the new note nearly alone and repeats at least
+// as clearly: the new note is reported for the first stretch of the step (before, a third of them
+// gave the note before).
+TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNoteAtOnce) {
+    for (const int dyingAwayMillis : {40, 60}) {
+        int steps = 0;
+        int right = 0;
+        for (const int step : {1, -1, 2, -2}) {
+            for (int fromMidiNote = 45; fromMidiNote <= 72; fromMidiNote += 3) {
+                const int toMidiNote = fromMidiNote + step;
+                const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(LeapInAReverberantRoom(
+                    NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), dyingAwayMillis, 3, 4));
+                ASSERT_EQ(results[2], PitchEvent(fromMidiNote)) << fromMidiNote;
+                ++steps;
+                right += results[3] == PitchEvent(toMidiNote);
+            }
+        }
+        EXPECT_GE(right, steps * 9 / 10) << dyingAwayMillis << " ms";
+    }
+}
