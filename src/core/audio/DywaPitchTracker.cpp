@@ -20,6 +20,10 @@ constexpr float NoPitch = -1;
 constexpr int LeapConfidence = 2;
 // From this periodicity on, a pitch is taken as sung (see ComputePitch).
 constexpr float ClearPeriodicity = 0.6f;
+// A leap up to this frequency ratio (a fifth) is taken at once in noise where the held note no
+// longer repeats in the later half of the stretch, this much less than the new pitch does.
+constexpr float LargestStepWithoutClearPeriodicity = 1.5f;
+constexpr float EndedNoteMargin = 0.2f;
 // From this confidence on a pitch counts as a held note: the post-processing corrects an octave jump
 // away from it, and ComputePitch keeps it over a sudden octave jump (see HeldPitchOverOctaveJump).
 constexpr int HeldConfidence = 3;
@@ -186,25 +190,46 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         pitch = HeldPitchOverOctaveJump(pitch);
         pitch = NoteInTheCommonPeriod(pitch);
     }
-    const float result = FollowPitch(pitch);
+    const float result = FollowPitch(pitch, isVerified);
     RememberHeldPeriod(isVerified ? result : 0);
     RememberHeldFractionPeriodicities(isVerified);
     return result;
 }
 
-float DywaPitchTracker::FollowPitch(float pitch) {
+float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
     // A leap to a pitch at which the samples repeat clearly is a sung note, not an outlier of the
     // wavelet: it is taken at once. Refusing it once (as the post-processing does) would report the
     // whole second beat of every new note as the old one, and at the start of a note the first
     // analysis often still hears the note before it.
+    const bool isLeap = pitch > 0 && prevPitch != NoPitch && !IsNear(prevPitch, pitch);
     const bool isClear = pitch > 0 && lastPeriodicity >= ClearPeriodicity;
-    if (isClear && prevPitch != NoPitch && !IsNear(prevPitch, pitch)) {
+    if (isLeap && (isClear || (isVerified && HasLeftTheHeldNote(pitch)))) {
         prevPitch = pitch;
         pitchConfidence = LeapConfidence;
         rejectedPitch = NoPitch;
         return pitch;
     }
     return DynamicPostProcessing(pitch);
+}
+
+// In noise a sung note repeats less clearly than ClearPeriodicity, and refusing the first analysis
+// of each new note would report the note before for a whole beat. A leap of up to a fifth is taken
+// at once where the samples repeat at the new pitch (MinPeriodicity or better) and the later half of
+// the prepared stretch repeats at the held note's period clearly worse: the note before has ended.
+// Larger jumps (the octave errors of a weak fundamental among them) still need a clear periodicity.
+bool DywaPitchTracker::HasLeftTheHeldNote(float pitch) const {
+    if (!(prevPitch > 0) || lastPeriodicity < PeriodChooser::MinPeriodicity) {
+        return false;
+    }
+    const float ratio = pitch > prevPitch ? pitch / prevPitch : prevPitch / pitch;
+    if (ratio > LargestStepWithoutClearPeriodicity) {
+        return false;
+    }
+    const float atHeld = periodVerifier
+                             .FindPeak(static_cast<float>(sampleRateHz) / prevPitch, HeldPeriodSearchRelativeShift,
+                                       PeriodVerifier::EPart::LaterHalf)
+                             .periodicity;
+    return atHeld < lastPeriodicity - EndedNoteMargin;
 }
 
 // Inside a held note a voice with a very weak fundamental (a choir's "aah", most of all) can come out
