@@ -86,8 +86,9 @@ constexpr float DoubledPeriodSearchRelativeShift = 0.03f;
 // A period that two notes share is, within this share, a whole multiple of each (equal-tempered
 // fifths, fourths and thirds lie within 0.8 % of their whole-number ratios).
 constexpr float CommonPeriodTolerance = 0.02f;
-// The common periods looked at: up to 4 times the held note's period (the common period of a major
-// third, a fourth or a fifth and the lower note) and up to 5 times the other note's.
+// The common periods looked at: up to 4 times the held note's period and up to 5 times the other
+// note's (a fifth's two notes share twice and three times their periods, a fourth's three and four
+// times, a major third's four and five times).
 constexpr int MaxCommonMultipleOfHeld = 4;
 constexpr int MaxCommonFraction = 5;
 // For this many analyses after a leap, the note before it may still sound in the room.
