@@ -94,12 +94,12 @@ constexpr int MaxCommonFraction = 5;
 // For this many analyses after a leap, the note before it may still sound in the room.
 constexpr int AnalysesAfterALeap = 2;
 
-// The whole multiple of `of`, from 2 to maxMultiple, that `period` is (within CommonPeriodTolerance);
+// The whole multiple of `of`, from 2 to maxMultiple, that `value` is within the relative tolerance;
 // 0 for none.
-int MultipleWithin(float period, float of, int maxMultiple) {
-    const float multiple = std::round(period / of);
+int MultipleWithin(float value, float of, int maxMultiple, float tolerance = CommonPeriodTolerance) {
+    const float multiple = std::round(value / of);
     if (multiple < 2 || multiple > static_cast<float>(maxMultiple) ||
-        !(std::fabs(period / (multiple * of) - 1) <= CommonPeriodTolerance)) {
+        !(std::fabs(value / (multiple * of) - 1) <= tolerance)) {
         return 0;
     }
     return static_cast<int>(multiple);
@@ -244,10 +244,9 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
     if (!(pitch > prevPitch) || prevPitch <= 0 || pitchConfidence < HeldConfidence) {
         return pitch;
     }
-    const float ratio = pitch / prevPitch;
-    const float multiple = std::round(ratio);
-    if (multiple < 2 || multiple > 1 + static_cast<float>(heldFractionPeriodicities.size()) ||
-        std::fabs(ratio / multiple - 1) > OctaveJumpTolerance) {
+    const int multiple =
+        MultipleWithin(pitch, prevPitch, 1 + static_cast<int>(heldFractionPeriodicities.size()), OctaveJumpTolerance);
+    if (multiple == 0) {
         return pitch;
     }
     const float before = heldFractionPeriodicities[static_cast<std::size_t>(multiple) - 2];
