@@ -311,9 +311,10 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
     }
     PeriodVerifier::Peak best;
     for (int fraction = 2; fraction <= MaxCommonFraction; ++fraction) {
-        // The held note's own fractions are its harmonics; a fifth below it is the same stretch as a
-        // twelfth below it whose 2nd harmonic is strong (as a choir sings it).
-        if (fraction % ofHeld == 0 || IsOctaveApart(ofHeld, fraction) || (ofHeld == 3 && fraction == 2)) {
+        // The held note's own fractions are its harmonics. A fifth below it (the half of three times
+        // its period) is also the octave of a twelfth below it whose 2nd harmonic is strong, as a
+        // choir sings it: of the two, the fifth is the leap sung far more often.
+        if (fraction % ofHeld == 0 || IsOctaveApart(ofHeld, fraction)) {
             continue;
         }
         const float candidate = period / static_cast<float>(fraction);

@@ -739,11 +739,12 @@ TEST(DywaAudioSamplesAnalyzerTest, ChoirNoteInNoiseIsFoundWhereTheWaveletHearsAn
     EXPECT_GE(right, beats * 95 / 100) << right << " of " << beats;
 }
 
-// A leap by a fifth up or a fourth down from a held note in a reverberant room: while the old note
-// dies away (60 or 100 ms) under the new one, the two together repeat at their common period (an
-// octave below the old note for the fifth up, two octaves below it for the fourth down), better
-// than at either note; with 100 ms most stretches after the leap come out there on their own. The
-// new note is reported from the second beat of the leap on.
+// A leap by a fifth up or down or a fourth down from a held note in a reverberant room: while the old
+// note dies away (60 or 100 ms) under the new one, the two together repeat at their common period (an
+// octave below the lower note of a fifth, two octaves below the higher note of a fourth), better than
+// at either note; with 100 ms a third of the stretches after the leap come out there on their own. The new
+// note is reported from the second beat of the leap on (a fifth down, three times the held period, is
+// also the octave below of a twelfth down: before, that leap was not looked for).
 TEST(DywaAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGivesTheNewNoteNotTheirCommonPeriod) {
     constexpr int Beat = 2048;
     constexpr int LeapBeat = 4;
@@ -752,10 +753,11 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
         int leaps = 0;
         int aloneAtTheCommonPeriod = 0;
         int followed = 0;
-        for (const int interval : {7, -5}) {
+        for (const int interval : {7, -5, -7}) {
             for (int fromMidiNote = 50; fromMidiNote <= 59; fromMidiNote += 3) {
                 const int toMidiNote = fromMidiNote + interval;
-                const int commonMidiNote = interval > 0 ? fromMidiNote - 12 : fromMidiNote - 24;
+                // An octave below the lower note of a fifth, two octaves below the higher note of a fourth.
+                const int commonMidiNote = std::min(fromMidiNote, toMidiNote) - (interval == -5 ? 19 : 12);
                 const std::vector<float> samples = LeapInAReverberantRoom(
                     NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), reverberationMillis, LeapBeat, Beats);
                 const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
