@@ -93,6 +93,9 @@ constexpr int MaxCommonMultipleOfHeld = 4;
 constexpr int MaxCommonFraction = 5;
 // For this many analyses after a leap, the note before it may still sound in the room.
 constexpr int AnalysesAfterALeap = 2;
+// A note in a common period that repeats in the later half of the stretch no more than this much
+// worse than the common period is the new note, also where the leap was taken to the common period.
+constexpr float CommonPeriodMargin = 0.2f;
 
 // The whole multiple of `of`, from 2 to maxMultiple, that `value` is within the relative tolerance;
 // 0 for none.
@@ -226,10 +229,7 @@ bool DywaPitchTracker::HasLeftTheHeldNote(float pitch) const {
     if (ratio > LargestStepWithoutClearPeriodicity) {
         return false;
     }
-    const float atHeld = periodVerifier
-                             .FindPeak(static_cast<float>(sampleRateHz) / prevPitch, HeldPeriodSearchRelativeShift,
-                                       PeriodVerifier::EPart::LaterHalf)
-                             .periodicity;
+    const float atHeld = LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch).periodicity;
     return atHeld < lastPeriodicity - EndedNoteMargin;
 }
 
@@ -255,13 +255,11 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
     }
     const float rate = static_cast<float>(sampleRateHz);
     using EPart = PeriodVerifier::EPart;
-    const PeriodVerifier::Peak held =
-        periodVerifier.FindPeak(rate / prevPitch, HeldPeriodSearchRelativeShift, EPart::LaterHalf);
+    const PeriodVerifier::Peak held = LaterHalfPeak(rate / prevPitch);
     if (!(held.periodicity >= PeriodChooser::MinPeriodicity)) {
         return pitch;
     }
-    const float atNew =
-        periodVerifier.FindPeak(rate / pitch, HeldPeriodSearchRelativeShift, EPart::LaterHalf).periodicity;
+    const float atNew = LaterHalfPeak(rate / pitch).periodicity;
     if (atNew <= -1 || held.periodicity - atNew < HeldPeriodMargin) {
         return pitch;
     }
@@ -290,46 +288,65 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
     const float rate = static_cast<float>(sampleRateHz);
     const float period = rate / pitch;
     const float heldPeriod = rate / prevPitch;
+    const bool isJustAfterALeap = noteBeforePeriod > 0 && heldPeriodCount <= AnalysesAfterALeap;
     const int ofHeld = MultipleWithin(period, heldPeriod, MaxCommonMultipleOfHeld);
     if (ofHeld < 2) {
+        // The leap just taken may itself have been to the common period: an octave below the note
+        // before, which a note a fifth (or a tenth) above that one shares with it. The period found
+        // again is the new note where one of these repeats in the later half about as well as it.
+        if (!isJustAfterALeap || !(std::fabs(period - heldPeriod) <= LaterPeriodAgreement * heldPeriod) ||
+            MultipleWithin(period, noteBeforePeriod, 2) != 2) {
+            return pitch;
+        }
+        const PeriodVerifier::Peak best = BestNewNoteInTheMultiple(period, 2);
+        const float atBefore = LaterHalfPeak(noteBeforePeriod).periodicity;
+        if (best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > atBefore &&
+            best.periodicity >= LaterHalfPeak(period).periodicity - CommonPeriodMargin) {
+            return rate / best.period;
+        }
         return pitch;
     }
-    using EPart = PeriodVerifier::EPart;
-    auto laterPeak = [&](float near) {
-        return periodVerifier.FindPeak(near, HeldPeriodSearchRelativeShift, EPart::LaterHalf);
-    };
-    const PeriodVerifier::Peak held = laterPeak(heldPeriod);
-    if (noteBeforePeriod > 0 && heldPeriodCount <= AnalysesAfterALeap) {
+    const PeriodVerifier::Peak held = LaterHalfPeak(heldPeriod);
+    if (isJustAfterALeap) {
         const int ofBefore = MultipleWithin(period, noteBeforePeriod, MaxCommonFraction);
         if (ofBefore >= 2 && !IsOctaveApart(ofHeld, ofBefore)) {
             if (held.periodicity >= PeriodChooser::MinPeriodicity &&
-                held.periodicity >= laterPeak(noteBeforePeriod).periodicity) {
+                held.periodicity >= LaterHalfPeak(noteBeforePeriod).periodicity) {
                 return rate / held.period;
             }
             return pitch;
         }
     }
-    PeriodVerifier::Peak best;
-    for (int fraction = 2; fraction <= MaxCommonFraction; ++fraction) {
-        // The held note's own fractions are its harmonics. A fifth below it (the half of three times
-        // its period) is also the octave of a twelfth below it whose 2nd harmonic is strong, as a
-        // choir sings it: of the two, the fifth is the leap sung far more often.
-        if (fraction % ofHeld == 0 || IsOctaveApart(ofHeld, fraction)) {
-            continue;
-        }
-        const float candidate = period / static_cast<float>(fraction);
-        if (rate / candidate > PeriodChooser::HighestSungFrequency) {
-            continue;
-        }
-        const PeriodVerifier::Peak peak = laterPeak(candidate);
-        if (peak.periodicity > best.periodicity) {
-            best = peak;
-        }
-    }
+    const PeriodVerifier::Peak best = BestNewNoteInTheMultiple(period, ofHeld);
     if (best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > held.periodicity) {
         return rate / best.period;
     }
     return pitch;
+}
+
+PeriodVerifier::Peak DywaPitchTracker::BestNewNoteInTheMultiple(float period, int multiple) const {
+    PeriodVerifier::Peak best;
+    for (int fraction = 2; fraction <= MaxCommonFraction; ++fraction) {
+        // The old note's own fractions are its harmonics. A fifth below it (the half of three times
+        // its period) is also the octave of a twelfth below it whose 2nd harmonic is strong, as a
+        // choir sings it: of the two, the fifth is the leap sung far more often.
+        if (fraction % multiple == 0 || IsOctaveApart(multiple, fraction)) {
+            continue;
+        }
+        const float candidate = period / static_cast<float>(fraction);
+        if (static_cast<float>(sampleRateHz) / candidate > PeriodChooser::HighestSungFrequency) {
+            continue;
+        }
+        const PeriodVerifier::Peak peak = LaterHalfPeak(candidate);
+        if (peak.periodicity > best.periodicity) {
+            best = peak;
+        }
+    }
+    return best;
+}
+
+PeriodVerifier::Peak DywaPitchTracker::LaterHalfPeak(float near) const {
+    return periodVerifier.FindPeak(near, HeldPeriodSearchRelativeShift, PeriodVerifier::EPart::LaterHalf);
 }
 
 void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {

@@ -101,6 +101,12 @@ private:
     // period of that note and the note before it, both sounding in the prepared stretch as the note
     // before dies away in the room; otherwise `pitch`.
     float NoteInTheCommonPeriod(float pitch) const;
+    // Of the fractions (2 to MaxCommonFraction) of `period`, a multiple of an old note's period, the
+    // one other than the old note and its octaves at which the later half of the prepared stretch
+    // repeats best (periodicity −1 where none lies in the sung range).
+    PeriodVerifier::Peak BestNewNoteInTheMultiple(float period, int multiple) const;
+    // The peak of the later half of the prepared stretch near the period `near`.
+    PeriodVerifier::Peak LaterHalfPeak(float near) const;
     // For the next call: how periodic the later half of the prepared stretch is at a half, third and
     // quarter of the held note's period (all −1 without a held note or a verified stretch).
     void RememberHeldFractionPeriodicities(bool isVerified);

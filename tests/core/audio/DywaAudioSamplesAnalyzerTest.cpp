@@ -838,3 +838,28 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapIntoNoiseFromAnEndedNoteIsTakenAtOnce) {
         EXPECT_GE(takenAtOnce, leaps * 85 / 100) << "noise RMS " << noiseRms;
     }
 }
+
+// A leap a fifth up through 100 ms of reverberation, from every note of an octave and a half: on
+// some of them the first stretch after the leap repeats best at the common period of the two notes,
+// an octave below the note before, and is taken as a clear leap there. While the new note grows and
+// the old one dies away, the period found again is the new note from the third stretch of the leap
+// on (before, a fifth of the leaps still gave the octave below the note before there).
+TEST(DywaAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNote) {
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 8;
+    int leaps = 0;
+    int takenAtTheCommonPeriod = 0;
+    int followed = 0;
+    for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
+        const int toMidiNote = fromMidiNote + 7;
+        const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+            LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 100, LeapBeat, Beats));
+        ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
+        ++leaps;
+        takenAtTheCommonPeriod += results[LeapBeat] == PitchEvent(fromMidiNote - 12);
+        followed += std::all_of(results.begin() + LeapBeat + 2, results.end(),
+                                [&](const auto& result) { return result == PitchEvent(toMidiNote); });
+    }
+    EXPECT_GE(takenAtTheCommonPeriod, 4) << "the fixture shows the fault";
+    EXPECT_EQ(followed, leaps);
+}
