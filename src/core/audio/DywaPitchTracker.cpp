@@ -93,6 +93,9 @@ constexpr int MaxCommonMultipleOfHeld = 4;
 constexpr int MaxCommonFraction = 5;
 // For this many analyses after a leap, the note before it may still sound in the room.
 constexpr int AnalysesAfterALeap = 2;
+// A note whose samples repeated at its half period at most this well, all along, has a clear
+// fundamental (it is anti-correlated there): its octave above is no octave error of a weak one.
+constexpr float ClearFundamentalHalfPeriodicity = -0.6f;
 // A note in a common period that repeats in the later half of the stretch no more than this much
 // worse than the common period is the new note, also where the leap was taken to the common period.
 constexpr float CommonPeriodMargin = 0.2f;
@@ -181,6 +184,7 @@ void DywaPitchTracker::ClearPitchHistory() {
     heldNotePeriod = -1;
     heldPeriodCount = 0;
     noteBeforePeriod = -1;
+    noteBeforeHalfPeriodicity = 1;
 }
 
 float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsample, int samplecount) {
@@ -307,6 +311,13 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
         return pitch;
     }
     const PeriodVerifier::Peak held = LaterHalfPeak(heldPeriod);
+    if (isJustAfterALeap && ofHeld == 2 && noteBeforeHalfPeriodicity < ClearFundamentalHalfPeriodicity &&
+        std::fabs(period - noteBeforePeriod) <= LaterPeriodAgreement * noteBeforePeriod) {
+        // Just after an octave leap up from a note with a clear fundamental, that note goes on
+        // sounding in the room, and together with the new one the samples repeat at its period about
+        // as strictly as it alone did: the new note goes on where the later half repeats at it.
+        return held.periodicity >= PeriodChooser::MinPeriodicity ? rate / held.period : pitch;
+    }
     if (isJustAfterALeap) {
         const int ofBefore = MultipleWithin(period, noteBeforePeriod, MaxCommonFraction);
         if (ofBefore >= 2 && !IsOctaveApart(ofHeld, ofBefore)) {
@@ -554,6 +565,7 @@ void DywaPitchTracker::RememberHeldPeriod(float pitch) {
         heldHalfPeriodicity = std::min(heldHalfPeriodicity, atHalf);
     } else {
         noteBeforePeriod = heldNotePeriod;
+        noteBeforeHalfPeriodicity = heldNotePeriod > 0 ? heldHalfPeriodicity : 1;
         heldPeriodCount = 1;
         heldHalfPeriodicity = atHalf;
     }

@@ -160,8 +160,10 @@ private:
     float heldNotePeriod = -1;
     int heldPeriodCount = 0;
     float heldHalfPeriodicity = -1;
-    // The period of the pitch reported before heldNotePeriod (−1: none, or a pause between them).
+    // The period of the pitch reported before heldNotePeriod (−1: none, or a pause between them) and
+    // the lowest periodicity at its half while it was reported (1: none).
     float noteBeforePeriod = -1;
+    float noteBeforeHalfPeriodicity = 1;
     PeriodVerifier periodVerifier;
     // The period whose half, third and quarter the later half of the stretch was last checked at
     // (0: not checked), and how periodic it was there.

@@ -502,9 +502,9 @@ namespace {
 // room: the held note dies away with the given time constant while the new one swells in over 30 ms,
 // with pink noise at noiseGain of the notes' level; `beats` stretches in all.
 std::vector<float> LeapInAReverberantRoom(double fromHz, double toHz, int reverberationMillis, int leapBeat, int beats,
-                                          double noiseGain = 0, unsigned noiseSeed = 1) {
+                                          double noiseGain = 0, unsigned noiseSeed = 1,
+                                          const std::vector<double>& amplitudes = {0.6, 1, 0.5, 0.3, 0.2}) {
     constexpr int Beat = 2048;
-    const std::vector<double> amplitudes = {0.6, 1, 0.5, 0.3, 0.2};
     const std::vector<double> before = audiotest::HarmonicTone(fromHz, amplitudes, 44100, Beat * beats, 3);
     const std::vector<double> after = audiotest::HarmonicTone(toHz, amplitudes, 44100, Beat * beats, 5);
     const std::vector<double> noise = audiotest::PinkNoise(Beat * beats, noiseSeed);
@@ -862,4 +862,51 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNot
     }
     EXPECT_GE(takenAtTheCommonPeriod, 4) << "the fixture shows the fault";
     EXPECT_EQ(followed, leaps);
+}
+
+// An octave leap up from a note with a clear fundamental in a room with a far wall: the note before
+// ends within 30 ms, and 40 to 80 ms after the leap its echo comes back at half or 0.7 of its level,
+// dying away over 60 ms. Under the new note the echo repeats at the old period about as strictly as
+// the old note alone did. The new note, once reported, stays reported over the echo (before, most
+// of these leaps went back to the old note for a beat).
+TEST(DywaAudioSamplesAnalyzerTest, EchoOfTheNoteBeforeAnOctaveLeapUpIsNoReturnToIt) {
+    constexpr int Beat = 2048;
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 8;
+    const std::vector<double> amplitudes = {1, 0.4, 0.25, 0.1};
+    int leaps = 0;
+    int takenAtOnce = 0;
+    int wentBack = 0;
+    for (const double echoGain : {0.5, 0.7}) {
+        for (const int delayMillis : {40, 60, 80}) {
+            for (int fromMidiNote = 45; fromMidiNote <= 64; fromMidiNote += 2) {
+                const int toMidiNote = fromMidiNote + 12;
+                const std::vector<double> before =
+                    audiotest::HarmonicTone(NoteFrequency(fromMidiNote), amplitudes, 44100, Beat * Beats, 3);
+                const std::vector<double> after =
+                    audiotest::HarmonicTone(NoteFrequency(toMidiNote), amplitudes, 44100, Beat * Beats, 5);
+                const auto delay = static_cast<std::size_t>(delayMillis * 44100 / 1000);
+                std::vector<float> samples(Beat * Beats);
+                for (std::size_t i = 0; i < samples.size(); ++i) {
+                    const double t = (static_cast<double>(i) - LeapBeat * Beat) / 44100;
+                    const double sinceEcho = t - delayMillis / 1000.0;
+                    const double ending = t < 0 ? 1 : 0.2 * std::exp(-t / 0.03);
+                    const double echo =
+                        sinceEcho < 0 ? 0 : echoGain * std::exp(-sinceEcho / 0.06) * std::min(1.0, sinceEcho / 0.005);
+                    const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.01);
+                    samples[i] =
+                        static_cast<float>(0.3 * (ending * before[i] + (i >= delay ? echo * before[i - delay] : 0) +
+                                                  swellingIn * after[i]));
+                }
+                const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
+                ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
+                ++leaps;
+                takenAtOnce += results[LeapBeat] == PitchEvent(toMidiNote);
+                const auto firstNew = std::find(results.begin() + LeapBeat, results.end(), PitchEvent(toMidiNote));
+                wentBack += std::find(firstNew, results.end(), PitchEvent(fromMidiNote)) != results.end();
+            }
+        }
+    }
+    EXPECT_GE(takenAtOnce, leaps / 2) << "the fixture shows the fault";
+    EXPECT_EQ(wentBack, 0) << "of " << leaps << " leaps";
 }
