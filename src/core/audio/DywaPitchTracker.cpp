@@ -30,8 +30,9 @@ constexpr int HeldConfidence = 3;
 // A jump to 2, 3 or 4 times the held frequency, within this share, is an octave jump (an octave, an
 // octave and a fifth, two octaves).
 constexpr float OctaveJumpTolerance = 0.08f;
-// The held period must repeat at least this much better than the new one to be kept.
-constexpr float HeldPeriodMargin = 0.03f;
+// The held period must repeat at least this much better than the new one to be kept: in noise the
+// moment of a nearly vanished fundamental leaves the half period only a few hundredths below it.
+constexpr float HeldPeriodMargin = 0.01f;
 // From this periodicity at the new period in the later half of the stretch before, the new note was
 // already sounding there: it has built up (through the reverberation of the note before), not jumped.
 constexpr float BuiltUpPeriodicity = 0.7f;

@@ -739,6 +739,30 @@ TEST(DywaAudioSamplesAnalyzerTest, ChoirNoteInNoiseIsFoundWhereTheWaveletHearsAn
     EXPECT_GE(right, beats * 95 / 100) << right << " of " << beats;
 }
 
+// A choir's held note in pink noise whose fundamental and third harmonic fade for a moment to 8 %
+// of its second harmonic: the samples then repeat at the half period only 0.015 to 0.045 worse than
+// at the period, in noise that lowers both. That moment is the held note, not its octave (before,
+// a quarter of them came out an octave high).
+TEST(DywaAudioSamplesAnalyzerTest, MomentOfANearlyVanishedFundamentalInNoiseIsNoOctaveLeap) {
+    const std::vector<double> held = {0.3, 1, 0.3, 0.3, 0.1};
+    const std::vector<double> moment = {0.08, 1, 0.08, 0.3, 0.03};
+    for (const double noiseToSignal : {0.1, 0.2, 0.3}) {
+        int notes = 0;
+        int right = 0;
+        for (int midiNote = 45; midiNote <= 67; ++midiNote) {
+            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+            for (unsigned beat = 0; beat < 4; ++beat) {
+                std::vector<float> samples = ChoirInNoise(NoteFrequency(midiNote), held, beat + 1, noiseToSignal);
+                ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
+            }
+            std::vector<float> samples = ChoirInNoise(NoteFrequency(midiNote), moment, 9, noiseToSignal);
+            ++notes;
+            right += analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5) == PitchEvent(midiNote);
+        }
+        EXPECT_EQ(right, notes) << "noise " << noiseToSignal;
+    }
+}
+
 // A leap by a fifth up or down or a fourth down from a held note in a reverberant room: while the old
 // note dies away (60 or 100 ms) under the new one, the two together repeat at their common period (an
 // octave below the lower note of a fifth, two octaves below the higher note of a fourth), better than
