@@ -36,6 +36,8 @@ constexpr float HeldPeriodMargin = 0.01f;
 // From this periodicity at the new period in the later half of the stretch before, the new note was
 // already sounding there: it has built up (through the reverberation of the note before), not jumped.
 constexpr float BuiltUpPeriodicity = 0.7f;
+// ... and at least this much better than the held note repeated at its half period on average.
+constexpr float BuiltUpGain = 0.35f;
 // A new note whose period repeats this much better in the later half than in the whole stretch has
 // begun within the stretch.
 constexpr float BeganWithinStretchGain = 0.2f;
@@ -254,8 +256,11 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
     if (multiple == 0) {
         return pitch;
     }
+    // A note with a weak fundamental repeats at its half period about that clearly all along: the
+    // stretch before is a sign of the new note only where it repeated there clearly better.
     const float before = heldFractionPeriodicities[static_cast<std::size_t>(multiple) - 2];
-    if (before >= BuiltUpPeriodicity) {
+    if (before >= BuiltUpPeriodicity &&
+        before >= heldHalfPeriodicitySum / static_cast<float>(std::max(heldPeriodCount, 1)) + BuiltUpGain) {
         return pitch;
     }
     const float rate = static_cast<float>(sampleRateHz);
@@ -564,13 +569,19 @@ void DywaPitchTracker::RememberHeldPeriod(float pitch) {
     if (heldNotePeriod > 0 && std::fabs(period - heldNotePeriod) <= LaterPeriodAgreement * heldNotePeriod) {
         ++heldPeriodCount;
         heldHalfPeriodicity = std::min(heldHalfPeriodicity, atHalf);
+        heldHalfPeriodicitySum += atHalf;
     } else {
         noteBeforePeriod = heldNotePeriod;
         noteBeforeHalfPeriodicity = heldNotePeriod > 0 ? heldHalfPeriodicity : 1;
         heldPeriodCount = 1;
         heldHalfPeriodicity = atHalf;
+        heldHalfPeriodicitySum = atHalf;
     }
     heldNotePeriod = period;
+}
+
+bool DywaPitchTracker::IsHeldNoteOfWeakFundamental() const {
+    return heldPeriodCount >= WeakFundamentalHeldCount && heldHalfPeriodicity >= WeakFundamentalHalfPeriodicity;
 }
 
 PeriodVerifier::Peak DywaPitchTracker::OctaveBelowOfWeakFundamental(const PeriodVerifier::Peak& chosen) const {
@@ -579,8 +590,7 @@ PeriodVerifier::Peak DywaPitchTracker::OctaveBelowOfWeakFundamental(const Period
     // Only the note held before, recognised as one with a weak fundamental: after a leap up from a
     // note with a clear fundamental, the room's reverberation of it repeats at the odd multiples of
     // the new period just as weakly.
-    if (chosen.periodicity < PeriodChooser::MinPeriodicity || heldPeriodCount < WeakFundamentalHeldCount ||
-        heldHalfPeriodicity < WeakFundamentalHalfPeriodicity ||
+    if (chosen.periodicity < PeriodChooser::MinPeriodicity || !IsHeldNoteOfWeakFundamental() ||
         !(std::fabs(doubledPeriod - heldNotePeriod) <= LaterPeriodAgreement * heldNotePeriod)) {
         return {};
     }

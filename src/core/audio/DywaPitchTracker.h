@@ -93,9 +93,10 @@ private:
     // The held pitch (refined to the later half of the prepared stretch) in place of a sudden octave
     // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four
     // times a held note's frequency at which the later half repeats clearly worse than at the held
-    // period, while the stretch before did not repeat at the new period already and the new period
-    // does not repeat far better in the later half than in the whole stretch (no better at all where
-    // the held period repeats nearly strictly).
+    // period, while the stretch before did not repeat at the new period already (clearly, and clearly
+    // better than the held note at its half period on average) and the new period does not repeat
+    // far better in the later half than in the whole stretch (no better at all where the held period
+    // repeats nearly strictly).
     float HeldPitchOverOctaveJump(float pitch) const;
     // The note being sung in place of `pitch` (scaled to SampleRateHz) where its period is the common
     // period of that note and the note before it, both sounding in the prepared stretch as the note
@@ -126,6 +127,9 @@ private:
     // better, and at its odd multiples (1 and 3) worse than at the even ones around them; periodicity
     // −1 otherwise.
     PeriodVerifier::Peak OctaveBelowOfWeakFundamental(const PeriodVerifier::Peak& chosen) const;
+    // Whether the note the last analyses reported (at least WeakFundamentalHeldCount of them in a
+    // row) repeated at its half period at least WeakFundamentalHalfPeriodicity well all along.
+    bool IsHeldNoteOfWeakFundamental() const;
     // Counts the analyses in a row that reported the period of `pitch` (in Hz at SampleRateHz; 0 for
     // none or an unverified stretch) and the worst periodicity at its half period in the prepared
     // stretch among them.
@@ -156,10 +160,11 @@ private:
     // where it repeats more clearly at it (−1: no candidate).
     float lastPeriodicity = -1;
     // The period (in samples) of the pitch the last analyses reported, how many of them in a row
-    // reported it and the lowest periodicity at its half among them (−1 and 0: none).
+    // reported it and the lowest periodicity at its half among them and their sum (−1 and 0: none).
     float heldNotePeriod = -1;
     int heldPeriodCount = 0;
     float heldHalfPeriodicity = -1;
+    float heldHalfPeriodicitySum = 0;
     // The period of the pitch reported before heldNotePeriod (−1: none, or a pause between them) and
     // the lowest periodicity at its half while it was reported (1: none).
     float noteBeforePeriod = -1;
