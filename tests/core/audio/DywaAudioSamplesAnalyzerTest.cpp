@@ -833,18 +833,19 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
     }
 }
 
-// A leap by a major third, a fourth or a fifth, up or down, from a note held clean into loud white
-// noise (its RMS 1.2 or 1.3 times the note's): the samples repeat at the new note only about as
-// well as the gate of a clear leap (ClearPeriodicity) or a little less, while the note before is
-// gone. The new note is reported from the first stretch after the leap (before, the post-processing
-// refused it there and reported the note before on most leaps).
+// A leap by a major third, a fourth, a fifth, a major sixth or an octave, up or down, from a note
+// held clean into loud white noise (its RMS 1.2 or 1.3 times the note's): the samples repeat at the
+// new note only about as well as the gate of a clear leap (ClearPeriodicity) or a little less, while
+// the note before is gone. The new note is reported from the first stretch after the leap (before,
+// the post-processing refused it there and reported the note before on most leaps, and on the
+// sixths and octaves until the leaps taken at once reached beyond a fifth).
 TEST(DywaAudioSamplesAnalyzerTest, LeapIntoNoiseFromAnEndedNoteIsTakenAtOnce) {
     const std::vector<double> amplitudes = {0.6, 1, 0.5, 0.3, 0.2};
     constexpr int Beat = 2048;
     for (const double noiseRms : {1.2, 1.3}) {
         int leaps = 0;
         int takenAtOnce = 0;
-        for (const int interval : {4, 5, 7, -4, -5, -7}) {
+        for (const int interval : {4, 5, 7, 9, 12, -4, -5, -7, -9, -12}) {
             for (int fromMidiNote = 48; fromMidiNote <= 66; fromMidiNote += 3) {
                 const int toMidiNote = fromMidiNote + interval;
                 const std::vector<double> before =
