@@ -39,6 +39,10 @@ constexpr float HeldPeriodMargin = 0.01f;
 constexpr float BuiltUpPeriodicity = 0.7f;
 // ... and at least this much better than the held note repeated at its half period on average.
 constexpr float BuiltUpGain = 0.35f;
+// A held note with a clear fundamental is anti-correlated at its half period; where the later half of
+// the stretch before repeated there this much more than the held note did on average, a note an
+// octave above it was beginning (see OctaveAboveTheHeldNote).
+constexpr float OctaveOnsetRise = 1.0f;
 // A new note whose period repeats this much better in the later half than in the whole stretch has
 // begun within the stretch.
 constexpr float BeganWithinStretchGain = 0.2f;
@@ -201,6 +205,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     if (isVerified) {
         pitch = HeldPitchOverOctaveJump(pitch);
         pitch = NoteInTheCommonPeriod(pitch);
+        pitch = OctaveAboveTheHeldNote(pitch);
     }
     const float result = FollowPitch(pitch, isVerified);
     RememberHeldPeriod(isVerified ? result : 0);
@@ -366,6 +371,31 @@ PeriodVerifier::Peak DywaPitchTracker::BestNewNoteInTheMultiple(float period, in
 
 PeriodVerifier::Peak DywaPitchTracker::LaterHalfPeak(float near) const {
     return periodVerifier.FindPeak(near, HeldPeriodSearchRelativeShift, PeriodVerifier::EPart::LaterHalf);
+}
+
+// In a reverberant room an octave leap up from a note with a clear fundamental is hidden for a beat
+// or two: the note before goes on sounding under the new one, and the samples repeat at its period
+// better than at the new note's, so that the period found is still the held one. The held note alone
+// hardly repeats at its half period. Where the later half of the stretch before already repeated
+// there far more than the held note did on average, and the later half of this stretch repeats there
+// clearly, the note an octave above has begun.
+float DywaPitchTracker::OctaveAboveTheHeldNote(float pitch) {
+    if (!(pitch > 0) || prevPitch <= 0 || pitchConfidence < HeldConfidence ||
+        !(std::fabs(pitch - prevPitch) <= LaterPeriodAgreement * prevPitch)) {
+        return pitch;
+    }
+    const float before = heldFractionPeriodicities[0];
+    const float average = heldHalfPeriodicitySum / static_cast<float>(std::max(heldPeriodCount, 1));
+    if (before <= -1 || before < average + OctaveOnsetRise) {
+        return pitch;
+    }
+    const float rate = static_cast<float>(sampleRateHz);
+    const PeriodVerifier::Peak half = LaterHalfPeak(rate / pitch / 2);
+    if (half.periodicity < BuiltUpPeriodicity || rate / half.period > PeriodChooser::HighestSungFrequency) {
+        return pitch;
+    }
+    lastPeriodicity = std::max(lastPeriodicity, half.periodicity);
+    return rate / half.period;
 }
 
 void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {

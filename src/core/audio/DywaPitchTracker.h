@@ -108,6 +108,12 @@ private:
     PeriodVerifier::Peak BestNewNoteInTheMultiple(float period, int multiple) const;
     // The peak of the later half of the prepared stretch near the period `near`.
     PeriodVerifier::Peak LaterHalfPeak(float near) const;
+    // The note an octave above the held one (refined to the later half of the prepared stretch) in
+    // place of `pitch` (scaled to SampleRateHz) at the held note's period, where the later halves of
+    // the stretch before and of this one repeat at the half of that period far more than the held
+    // note did on average (its fundamental was clear), this one clearly; otherwise `pitch`. A note
+    // taken so counts as a clear leap.
+    float OctaveAboveTheHeldNote(float pitch);
     // For the next call: how periodic the later half of the prepared stretch is at a half, third and
     // quarter of the held note's period (all −1 without a held note or a verified stretch).
     void RememberHeldFractionPeriodicities(bool isVerified);

@@ -586,6 +586,34 @@ double NoteFrequency(int midiNote) {
 
 }  // namespace
 
+// An octave leap up from a note with a clear fundamental (its samples anti-correlated at the half
+// period) in a room whose reverberation dies away over 60 or 100 ms, clean and in pink noise: the
+// samples repeat at the old period better than at the new one while the old note sounds on, but
+// already clearly at the half period, where the old note alone never repeated. The new note is
+// reported from the second stretch of the leap on with 60 ms, from the third with 100 ms, on three
+// quarters of the leaps or more (before, a beat later on every leap).
+TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheReverberationIsFollowedSooner) {
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 8;
+    for (const int reverberationMillis : {60, 100}) {
+        for (const double noiseGain : {0.0, 0.3}) {
+            const int firstBeat = LeapBeat + (reverberationMillis == 60 ? 1 : 2);
+            int leaps = 0;
+            int followed = 0;
+            for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
+                const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(LeapInAReverberantRoom(
+                    NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote + 12), reverberationMillis, LeapBeat, Beats,
+                    noiseGain, static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
+                ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
+                ++leaps;
+                followed += std::all_of(results.begin() + firstBeat, results.end(),
+                                        [&](const auto& result) { return result == PitchEvent(fromMidiNote + 12); });
+            }
+            EXPECT_GE(followed, leaps * 3 / 4) << reverberationMillis << " ms, noise " << noiseGain;
+        }
+    }
+}
+
 // A held note whose fundamental and third harmonic are weak (a choir's "ah"): for a moment they
 // grow weaker still, and the samples repeat at the half period almost as well as at the period
 // (0.92 against 1). That moment is the held note, not its octave, also when the beat before it was
