@@ -104,6 +104,9 @@ constexpr int AnalysesAfterALeap = 2;
 // A note whose samples repeated at its half period at most this well, all along, has a clear
 // fundamental (it is anti-correlated there): its octave above is no octave error of a weak one.
 constexpr float ClearFundamentalHalfPeriodicity = -0.6f;
+// The first estimate of a note just leapt to lies within this share (a little more than a half-tone)
+// of the note.
+constexpr float LeapEstimateAgreement = 0.07f;
 // A note in a common period that repeats in the later half of the stretch no more than this much
 // worse than the common period is the new note, also where the leap was taken to the common period.
 constexpr float CommonPeriodMargin = 0.2f;
@@ -308,11 +311,29 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
     const bool isJustAfterALeap = noteBeforePeriod > 0 && heldPeriodCount <= AnalysesAfterALeap;
     const int ofHeld = MultipleWithin(period, heldPeriod, MaxCommonMultipleOfHeld);
     if (ofHeld < 2) {
+        if (!isJustAfterALeap) {
+            return pitch;
+        }
+        if (!(std::fabs(period - heldPeriod) <= LaterPeriodAgreement * heldPeriod)) {
+            // A multiple of the note before only: the common period of it and the note just leapt
+            // to, whose first estimate may have been off by up to a half-tone. The new note is the
+            // fraction near the held one where it repeats in the later half better than the note before.
+            const int ofBefore = MultipleWithin(period, noteBeforePeriod, MaxCommonMultipleOfHeld);
+            if (ofBefore < 2) {
+                return pitch;
+            }
+            const PeriodVerifier::Peak best = BestNewNoteInTheMultiple(period, ofBefore);
+            if (std::fabs(best.period - heldPeriod) <= LeapEstimateAgreement * heldPeriod &&
+                best.periodicity >= PeriodChooser::MinPeriodicity &&
+                best.periodicity > LaterHalfPeak(noteBeforePeriod).periodicity) {
+                return rate / best.period;
+            }
+            return pitch;
+        }
         // The leap just taken may itself have been to the common period: an octave below the note
         // before, which a note a fifth (or a tenth) above that one shares with it. The period found
         // again is the new note where one of these repeats in the later half about as well as it.
-        if (!isJustAfterALeap || !(std::fabs(period - heldPeriod) <= LaterPeriodAgreement * heldPeriod) ||
-            MultipleWithin(period, noteBeforePeriod, 2) != 2) {
+        if (MultipleWithin(period, noteBeforePeriod, 2) != 2) {
             return pitch;
         }
         const PeriodVerifier::Peak best = BestNewNoteInTheMultiple(period, 2);
