@@ -104,6 +104,11 @@ constexpr int AnalysesAfterALeap = 2;
 // A note whose samples repeated at its half period at most this well, all along, has a clear
 // fundamental (it is anti-correlated there): its octave above is no octave error of a weak one.
 constexpr float ClearFundamentalHalfPeriodicity = -0.6f;
+// An octave above a period found below the held note is taken where it is a step of at most this
+// frequency ratio (a fifth) from the held note, smaller than the step to the period found, and the
+// later half of the stretch repeats there no more than SmallerStepMargin worse.
+constexpr float LargestSmallerStep = 1.5f;
+constexpr float SmallerStepMargin = 0.15f;
 // The first estimate of a note just leapt to lies within this share (a little more than a half-tone)
 // of the note.
 constexpr float LeapEstimateAgreement = 0.07f;
@@ -209,6 +214,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         pitch = HeldPitchOverOctaveJump(pitch);
         pitch = NoteInTheCommonPeriod(pitch);
         pitch = OctaveAboveTheHeldNote(pitch);
+        pitch = OctaveAboveAsTheSmallerStep(pitch);
     }
     const float result = FollowPitch(pitch, isVerified);
     RememberHeldPeriod(isVerified ? result : 0);
@@ -417,6 +423,30 @@ float DywaPitchTracker::OctaveAboveTheHeldNote(float pitch) {
     }
     lastPeriodicity = std::max(lastPeriodicity, half.periodicity);
     return rate / half.period;
+}
+
+// At a step of a third or a fourth from a note that dies away over the start of the stretch, the
+// whole stretch can repeat at twice the new note's period better than at its period, and the period
+// found lies an octave below the new note, far below the note before. Of the two, the octave above
+// is the smaller step from the note before: it is the note sung where the later half of the stretch
+// repeats there nearly as well. Not where that octave is the held note itself (a leap down an
+// octave from it is sung as it is).
+float DywaPitchTracker::OctaveAboveAsTheSmallerStep(float pitch) const {
+    if (!(pitch > 0) || !(prevPitch > 0) || pitchConfidence < 1 || !(pitch < prevPitch)) {
+        return pitch;
+    }
+    const float up = 2 * pitch;
+    const float upStep = up > prevPitch ? up / prevPitch : prevPitch / up;
+    if (upStep > LargestSmallerStep || upStep <= 1 + LaterPeriodAgreement || !(upStep < prevPitch / pitch)) {
+        return pitch;
+    }
+    const float rate = static_cast<float>(sampleRateHz);
+    const PeriodVerifier::Peak atUp = LaterHalfPeak(rate / up);
+    if (atUp.periodicity >= PeriodChooser::MinPeriodicity &&
+        atUp.periodicity >= LaterHalfPeak(rate / pitch).periodicity - SmallerStepMargin) {
+        return rate / atUp.period;
+    }
+    return pitch;
 }
 
 void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {

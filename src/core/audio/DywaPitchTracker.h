@@ -114,6 +114,11 @@ private:
     // note did on average (its fundamental was clear), this one clearly; otherwise `pitch`. A note
     // taken so counts as a clear leap.
     float OctaveAboveTheHeldNote(float pitch);
+    // The octave above `pitch` (scaled to SampleRateHz, refined to the later half of the prepared
+    // stretch) where `pitch` lies below the held note, the octave above is the smaller step from it
+    // (up to a fifth, and not the held note itself) and the later half repeats there nearly as well;
+    // otherwise `pitch`.
+    float OctaveAboveAsTheSmallerStep(float pitch) const;
     // For the next call: how periodic the later half of the prepared stretch is at a half, third and
     // quarter of the held note's period (all −1 without a held note or a verified stretch).
     void RememberHeldFractionPeriodicities(bool isVerified);

@@ -893,6 +893,28 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
     }
 }
 
+// A step by a major third or a fourth up, or a major third down, with the note before dying away
+// over 40 ms at the start of the stretch, in pink noise: the whole stretch repeats at twice the new
+// note's period about as well as at its period, and its estimate lies an octave below the new note,
+// far below the note before. The first stretch of the step gives the new note, not its octave below,
+// on all but a few steps (before, on a quarter of them the octave below).
+TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNoteNotItsOctaveBelow) {
+    int steps = 0;
+    int octaveBelow = 0;
+    for (const int step : {4, 5, -4}) {
+        for (int fromMidiNote = 45; fromMidiNote <= 72; ++fromMidiNote) {
+            const int toMidiNote = fromMidiNote + step;
+            const std::vector<std::optional<PitchEvent>> results =
+                AnalyseStretches(LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 40, 3,
+                                                        4, 0.2, static_cast<unsigned>(fromMidiNote)));
+            ASSERT_EQ(results[2], PitchEvent(fromMidiNote)) << fromMidiNote;
+            ++steps;
+            octaveBelow += results[3] && results[3]->MidiNote() <= toMidiNote - 11;
+        }
+    }
+    EXPECT_LE(octaveBelow, 2) << "of " << steps << " steps";
+}
+
 // A leap by a major third, a fourth, a fifth, a major sixth or an octave, up or down, from a note
 // held clean into loud white noise (its RMS 1.2 or 1.3 times the note's): the samples repeat at the
 // new note only about as well as the gate of a clear leap (ClearPeriodicity) or a little less, while
