@@ -16,8 +16,11 @@ namespace vocarix {
 // periodic the samples are (PeriodVerifier): with strong second and third harmonics, in noise or
 // in a reverberant room the levels can agree on two, three or four periods, and at the start of a
 // note the wavelet still hears the note before. A held note is kept over a sudden octave jump up that
-// the stretch before gave no sign of (a weak fundamental). A post-processing step smooths the result
-// over successive calls and corrects octave jumps of unclear analyses. Single-precision arithmetic
+// the stretch before gave no sign of (a weak fundamental). Around a leap the history of the notes
+// reported tells the note being sung from the common period of it and the note before, which goes on
+// sounding in the room, and from the octave below or above it that the stretch repeats at about as
+// well. A post-processing step smooths the result over successive calls and corrects octave jumps of
+// unclear analyses. Single-precision arithmetic
 // throughout; the wavelet computation assumes 44100 Hz and its result is scaled to SampleRateHz.
 //
 // The work arrays are allocated in the constructor for the longest stretch expected; a longer
@@ -142,8 +145,8 @@ private:
     // row) repeated at its half period at least WeakFundamentalHalfPeriodicity well all along.
     bool IsHeldNoteOfWeakFundamental() const;
     // Counts the analyses in a row that reported the period of `pitch` (in Hz at SampleRateHz; 0 for
-    // none or an unverified stretch) and the worst periodicity at its half period in the prepared
-    // stretch among them.
+    // none or an unverified stretch), the worst periodicity at its half period in the prepared
+    // stretch among them and the sum of those periodicities, and keeps the note before it.
     void RememberHeldPeriod(float pitch);
     void FindExtrema(int count, float dc, float threshold, int delta);
     // Counts the distances of each position to the next DifferenceLevelsN − 1; returns the largest.
