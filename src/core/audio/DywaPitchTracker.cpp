@@ -127,6 +127,11 @@ int MultipleWithin(float value, float of, int maxMultiple, float tolerance = Com
     return static_cast<int>(multiple);
 }
 
+// The frequency ratio of the step between two pitches, 1 or more whichever is higher.
+float StepRatio(float a, float b) {
+    return a > b ? a / b : b / a;
+}
+
 // Whether the fractions 1/a and 1/b of a period lie octaves apart (a / b a power of two, or b / a).
 bool IsOctaveApart(int a, int b) {
     const int larger = std::max(a, b);
@@ -248,8 +253,7 @@ bool DywaPitchTracker::HasLeftTheHeldNote(float pitch) const {
     if (!(prevPitch > 0) || lastPeriodicity < PeriodChooser::MinPeriodicity) {
         return false;
     }
-    const float ratio = pitch > prevPitch ? pitch / prevPitch : prevPitch / pitch;
-    if (ratio > LargestStepWithoutClearPeriodicity) {
+    if (StepRatio(pitch, prevPitch) > LargestStepWithoutClearPeriodicity) {
         return false;
     }
     const float atHeld = LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch).periodicity;
@@ -275,8 +279,7 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
     // A note with a weak fundamental repeats at its half period about that clearly all along: the
     // stretch before is a sign of the new note only where it repeated there clearly better.
     const float before = heldFractionPeriodicities[static_cast<std::size_t>(multiple) - 2];
-    if (before >= BuiltUpPeriodicity &&
-        before >= heldHalfPeriodicitySum / static_cast<float>(std::max(heldPeriodCount, 1)) + BuiltUpGain) {
+    if (before >= BuiltUpPeriodicity && before >= HeldAverageHalfPeriodicity() + BuiltUpGain) {
         return pitch;
     }
     const float rate = static_cast<float>(sampleRateHz);
@@ -412,8 +415,7 @@ float DywaPitchTracker::OctaveAboveTheHeldNote(float pitch) {
         return pitch;
     }
     const float before = heldFractionPeriodicities[0];
-    const float average = heldHalfPeriodicitySum / static_cast<float>(std::max(heldPeriodCount, 1));
-    if (before <= -1 || before < average + OctaveOnsetRise) {
+    if (before <= -1 || before < HeldAverageHalfPeriodicity() + OctaveOnsetRise) {
         return pitch;
     }
     const float rate = static_cast<float>(sampleRateHz);
@@ -436,7 +438,7 @@ float DywaPitchTracker::OctaveAboveAsTheSmallerStep(float pitch) const {
         return pitch;
     }
     const float up = 2 * pitch;
-    const float upStep = up > prevPitch ? up / prevPitch : prevPitch / up;
+    const float upStep = StepRatio(up, prevPitch);
     if (upStep > LargestSmallerStep || upStep <= 1 + LaterPeriodAgreement || !(upStep < prevPitch / pitch)) {
         return pitch;
     }
@@ -661,6 +663,10 @@ void DywaPitchTracker::RememberHeldPeriod(float pitch) {
         heldHalfPeriodicitySum = atHalf;
     }
     heldNotePeriod = period;
+}
+
+float DywaPitchTracker::HeldAverageHalfPeriodicity() const {
+    return heldHalfPeriodicitySum / static_cast<float>(std::max(heldPeriodCount, 1));
 }
 
 bool DywaPitchTracker::IsHeldNoteOfWeakFundamental() const {

@@ -141,6 +141,9 @@ private:
     // better, and at its odd multiples (1 and 3) worse than at the even ones around them; periodicity
     // −1 otherwise.
     PeriodVerifier::Peak OctaveBelowOfWeakFundamental(const PeriodVerifier::Peak& chosen) const;
+    // How periodic the samples were at the half period of the note the last analyses reported, on
+    // average over them (meaningful while a note is held).
+    float HeldAverageHalfPeriodicity() const;
     // Whether the note the last analyses reported (at least WeakFundamentalHeldCount of them in a
     // row) repeated at its half period at least WeakFundamentalHalfPeriodicity well all along.
     bool IsHeldNoteOfWeakFundamental() const;
