@@ -1,5 +1,7 @@
 #include "core/audio/DywaPitchTracker.h"
 
+#include "core/audio/CommonPeriod.h"
+
 #include "core/util/NumberUtils.h"
 
 #include <algorithm>
@@ -91,14 +93,6 @@ constexpr float OddMultipleDip = 0.03f;
 // The peak at twice a period is looked up within this share of it.
 constexpr float DoubledPeriodSearchRelativeShift = 0.03f;
 
-// A period that two notes share is, within this share, a whole multiple of each (equal-tempered
-// fifths, fourths and thirds lie within 0.8 % of their whole-number ratios).
-constexpr float CommonPeriodTolerance = 0.02f;
-// The common periods looked at: up to 4 times the held note's period and up to 5 times the other
-// note's (a fifth's two notes share twice and three times their periods, a fourth's three and four
-// times, a major third's four and five times).
-constexpr int MaxCommonMultipleOfHeld = 4;
-constexpr int MaxCommonFraction = 5;
 // For this many analyses after a leap, the note before it may still sound in the room.
 constexpr int AnalysesAfterALeap = 2;
 // A note whose samples repeated at its half period at most this well, all along, has a clear
@@ -116,27 +110,9 @@ constexpr float LeapEstimateAgreement = 0.07f;
 // worse than the common period is the new note, also where the leap was taken to the common period.
 constexpr float CommonPeriodMargin = 0.2f;
 
-// The whole multiple of `of`, from 2 to maxMultiple, that `value` is within the relative tolerance;
-// 0 for none.
-int MultipleWithin(float value, float of, int maxMultiple, float tolerance = CommonPeriodTolerance) {
-    const float multiple = std::round(value / of);
-    if (multiple < 2 || multiple > static_cast<float>(maxMultiple) ||
-        !(std::fabs(value / (multiple * of) - 1) <= tolerance)) {
-        return 0;
-    }
-    return static_cast<int>(multiple);
-}
-
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
     return a > b ? a / b : b / a;
-}
-
-// Whether the fractions 1/a and 1/b of a period lie octaves apart (a / b a power of two, or b / a).
-bool IsOctaveApart(int a, int b) {
-    const int larger = std::max(a, b);
-    const int smaller = std::min(a, b);
-    return smaller > 0 && larger % smaller == 0 && std::has_single_bit(static_cast<unsigned>(larger / smaller));
 }
 
 // Whether sampleCount samples from startsample lie within the samples (and there are any).
@@ -271,8 +247,8 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
     if (!(pitch > prevPitch) || prevPitch <= 0 || pitchConfidence < HeldConfidence) {
         return pitch;
     }
-    const int multiple =
-        MultipleWithin(pitch, prevPitch, 1 + static_cast<int>(heldFractionPeriodicities.size()), OctaveJumpTolerance);
+    const int multiple = CommonPeriod::MultipleWithin(
+        pitch, prevPitch, 1 + static_cast<int>(heldFractionPeriodicities.size()), OctaveJumpTolerance);
     if (multiple == 0) {
         return pitch;
     }
@@ -318,7 +294,7 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
     const float period = rate / pitch;
     const float heldPeriod = rate / prevPitch;
     const bool isJustAfterALeap = noteBeforePeriod > 0 && heldPeriodCount <= AnalysesAfterALeap;
-    const int ofHeld = MultipleWithin(period, heldPeriod, MaxCommonMultipleOfHeld);
+    const int ofHeld = CommonPeriod::MultipleWithin(period, heldPeriod, CommonPeriod::MaxMultipleOfHeld);
     if (ofHeld < 2) {
         if (!isJustAfterALeap) {
             return pitch;
@@ -327,11 +303,13 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
             // A multiple of the note before only: the common period of it and the note just leapt
             // to, whose first estimate may have been off by up to a half-tone. The new note is the
             // fraction near the held one where it repeats in the later half better than the note before.
-            const int ofBefore = MultipleWithin(period, noteBeforePeriod, MaxCommonMultipleOfHeld);
+            const int ofBefore =
+                CommonPeriod::MultipleWithin(period, noteBeforePeriod, CommonPeriod::MaxMultipleOfHeld);
             if (ofBefore < 2) {
                 return pitch;
             }
-            const PeriodVerifier::Peak best = BestNewNoteInTheMultiple(period, ofBefore);
+            const PeriodVerifier::Peak best =
+                CommonPeriod::BestNewNoteInTheMultiple(periodVerifier, sampleRateHz, period, ofBefore);
             if (std::fabs(best.period - heldPeriod) <= LeapEstimateAgreement * heldPeriod &&
                 best.periodicity >= PeriodChooser::MinPeriodicity &&
                 best.periodicity > LaterHalfPeak(noteBeforePeriod).periodicity) {
@@ -342,10 +320,11 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
         // The leap just taken may itself have been to the common period: an octave below the note
         // before, which a note a fifth (or a tenth) above that one shares with it. The period found
         // again is the new note where one of these repeats in the later half about as well as it.
-        if (MultipleWithin(period, noteBeforePeriod, 2) != 2) {
+        if (CommonPeriod::MultipleWithin(period, noteBeforePeriod, 2) != 2) {
             return pitch;
         }
-        const PeriodVerifier::Peak best = BestNewNoteInTheMultiple(period, 2);
+        const PeriodVerifier::Peak best =
+            CommonPeriod::BestNewNoteInTheMultiple(periodVerifier, sampleRateHz, period, 2);
         const float atBefore = LaterHalfPeak(noteBeforePeriod).periodicity;
         if (best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > atBefore &&
             best.periodicity >= LaterHalfPeak(period).periodicity - CommonPeriodMargin) {
@@ -362,8 +341,8 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
         return held.periodicity >= PeriodChooser::MinPeriodicity ? rate / held.period : pitch;
     }
     if (isJustAfterALeap) {
-        const int ofBefore = MultipleWithin(period, noteBeforePeriod, MaxCommonFraction);
-        if (ofBefore >= 2 && !IsOctaveApart(ofHeld, ofBefore)) {
+        const int ofBefore = CommonPeriod::MultipleWithin(period, noteBeforePeriod, CommonPeriod::MaxFraction);
+        if (ofBefore >= 2 && !CommonPeriod::IsOctaveApart(ofHeld, ofBefore)) {
             if (held.periodicity >= PeriodChooser::MinPeriodicity &&
                 held.periodicity >= LaterHalfPeak(noteBeforePeriod).periodicity) {
                 return rate / held.period;
@@ -371,32 +350,12 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
             return pitch;
         }
     }
-    const PeriodVerifier::Peak best = BestNewNoteInTheMultiple(period, ofHeld);
+    const PeriodVerifier::Peak best =
+        CommonPeriod::BestNewNoteInTheMultiple(periodVerifier, sampleRateHz, period, ofHeld);
     if (best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > held.periodicity) {
         return rate / best.period;
     }
     return pitch;
-}
-
-PeriodVerifier::Peak DywaPitchTracker::BestNewNoteInTheMultiple(float period, int multiple) const {
-    PeriodVerifier::Peak best;
-    for (int fraction = 2; fraction <= MaxCommonFraction; ++fraction) {
-        // The old note's own fractions are its harmonics. A fifth below it (the half of three times
-        // its period) is also the octave of a twelfth below it whose 2nd harmonic is strong, as a
-        // choir sings it: of the two, the fifth is the leap sung far more often.
-        if (fraction % multiple == 0 || IsOctaveApart(multiple, fraction)) {
-            continue;
-        }
-        const float candidate = period / static_cast<float>(fraction);
-        if (static_cast<float>(sampleRateHz) / candidate > PeriodChooser::HighestSungFrequency) {
-            continue;
-        }
-        const PeriodVerifier::Peak peak = LaterHalfPeak(candidate);
-        if (peak.periodicity > best.periodicity) {
-            best = peak;
-        }
-    }
-    return best;
 }
 
 PeriodVerifier::Peak DywaPitchTracker::LaterHalfPeak(float near) const {

@@ -105,10 +105,6 @@ private:
     // period of that note and the note before it, both sounding in the prepared stretch as the note
     // before dies away in the room; otherwise `pitch`.
     float NoteInTheCommonPeriod(float pitch) const;
-    // Of the fractions (2 to MaxCommonFraction) of `period`, a multiple of an old note's period, the
-    // one other than the old note and its octaves at which the later half of the prepared stretch
-    // repeats best (periodicity −1 where none lies in the sung range).
-    PeriodVerifier::Peak BestNewNoteInTheMultiple(float period, int multiple) const;
     // The peak of the later half of the prepared stretch near the period `near`.
     PeriodVerifier::Peak LaterHalfPeak(float near) const;
     // The note an octave above the held one (refined to the later half of the prepared stretch) in

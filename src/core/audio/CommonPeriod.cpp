@@ -1,0 +1,49 @@
+#include "core/audio/CommonPeriod.h"
+
+#include "core/audio/PeriodChooser.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace vocarix {
+
+int CommonPeriod::MultipleWithin(float value, float of, int maxMultiple, float tolerance) {
+    const float multiple = std::round(value / of);
+    if (multiple < 2 || multiple > static_cast<float>(maxMultiple) ||
+        !(std::fabs(value / (multiple * of) - 1) <= tolerance)) {
+        return 0;
+    }
+    return static_cast<int>(multiple);
+}
+
+bool CommonPeriod::IsOctaveApart(int a, int b) {
+    const int larger = std::max(a, b);
+    const int smaller = std::min(a, b);
+    return smaller > 0 && larger % smaller == 0 && std::has_single_bit(static_cast<unsigned>(larger / smaller));
+}
+
+PeriodVerifier::Peak CommonPeriod::BestNewNoteInTheMultiple(const PeriodVerifier& verifier, int sampleRateHz,
+                                                            float period, int multiple) {
+    PeriodVerifier::Peak best;
+    for (int fraction = 2; fraction <= MaxFraction; ++fraction) {
+        // The old note's own fractions are its harmonics. A fifth below it (the half of three times
+        // its period) is also the octave of a twelfth below it whose 2nd harmonic is strong, as a
+        // choir sings it: of the two, the fifth is the leap sung far more often.
+        if (fraction % multiple == 0 || IsOctaveApart(multiple, fraction)) {
+            continue;
+        }
+        const float candidate = period / static_cast<float>(fraction);
+        if (static_cast<float>(sampleRateHz) / candidate > PeriodChooser::HighestSungFrequency) {
+            continue;
+        }
+        const PeriodVerifier::Peak peak =
+            verifier.FindPeak(candidate, PeakSearchRelativeShift, PeriodVerifier::EPart::LaterHalf);
+        if (peak.periodicity > best.periodicity) {
+            best = peak;
+        }
+    }
+    return best;
+}
+
+}  // namespace vocarix

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/audio/PeriodVerifier.h"
+
+namespace vocarix {
+
+// After a leap the note before goes on sounding in the room for a few beats, and the two notes
+// together repeat at their common period: a multiple of both (an octave below the lower note of a
+// fifth, two octaves below the higher note of a fourth), where the samples repeat better than at
+// either note. That period is no sung note; the arithmetic of finding the note in it, shared by the
+// analyzers.
+class CommonPeriod {
+public:
+    // A period that two notes share is, within this share, a whole multiple of each (equal-tempered
+    // fifths, fourths and thirds lie within 0.8 % of their whole-number ratios).
+    static constexpr float Tolerance = 0.02f;
+    // The common periods looked at: up to 4 times the held note's period and up to 5 times the other
+    // note's (a fifth's two notes share twice and three times their periods, a fourth's three and four
+    // times, a major third's four and five times).
+    static constexpr int MaxMultipleOfHeld = 4;
+    static constexpr int MaxFraction = 5;
+    // How far each fraction of a common period is climbed to its peak of periodicity (a quarter-tone).
+    static constexpr float PeakSearchRelativeShift = 0.03f;
+
+    // The whole multiple of `of`, from 2 to maxMultiple, that `value` is within the relative
+    // tolerance; 0 for none.
+    static int MultipleWithin(float value, float of, int maxMultiple, float tolerance = Tolerance);
+
+    // Whether the fractions 1/a and 1/b of a period lie octaves apart (a / b a power of two, or b / a).
+    static bool IsOctaveApart(int a, int b);
+
+    // The new note in `period`, found at `multiple` times the period of a note that sounds in it: of
+    // the fractions 1/2 to 1/MaxFraction of the period within the sung range, other than that note and
+    // its octaves, the one at whose peak the later half of the prepared stretch repeats best
+    // (periodicity −1 where none lies in the sung range).
+    static PeriodVerifier::Peak BestNewNoteInTheMultiple(const PeriodVerifier& verifier, int sampleRateHz, float period,
+                                                         int multiple);
+};
+
+}  // namespace vocarix
