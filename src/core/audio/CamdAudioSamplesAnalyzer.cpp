@@ -1,5 +1,6 @@
 #include "core/audio/CamdAudioSamplesAnalyzer.h"
 
+#include "core/audio/CommonPeriod.h"
 #include "core/audio/MidiUtils.h"
 
 #include <algorithm>
@@ -21,6 +22,17 @@ CamdAudioSamplesAnalyzer::CamdAudioSamplesAnalyzer(int sampleRateHz, int maxSamp
 
 void CamdAudioSamplesAnalyzer::OnNoPitchDetected() {
     candidateHistory.Clear();
+    RememberAnswer(-1);
+}
+
+void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone) {
+    if (halftone >= 0 && halftone == answeredHalftone) {
+        ++answeredCount;
+        return;
+    }
+    halftoneBefore = halftone >= 0 ? answeredHalftone : -1;
+    answeredHalftone = halftone;
+    answeredCount = halftone >= 0 ? 1 : 0;
 }
 
 std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<const float> stretch) {
@@ -31,7 +43,9 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
     CamdPitchCandidate bestCandidate = FindBestCandidate(stretch);
     if (stretch.size() >= LaterHalfMinSampleCount) {
         bestCandidate.halftone = LaterHalfHalftone(bestCandidate.halftone);
+        bestCandidate.halftone = NoteInTheCommonPeriod(bestCandidate.halftone);
     }
+    RememberAnswer(bestCandidate.halftone);
 
     if (bestCandidate.halftone >= 6 && bestCandidate.halftone <= 54 && bestCurrentCandidate->halftone >= 7 &&
         bestCurrentCandidate->halftone <= 53) {
@@ -267,6 +281,46 @@ int CamdAudioSamplesAnalyzer::LaterHalfHalftone(int halftone) {
         return halftone;
     }
     return NearestHalftone(later.period);
+}
+
+// After a leap the note before rings on in the room, and the two notes together repeat at their
+// common period (an octave below the lower note of a fifth, two octaves below the higher note of a
+// fourth), where the sums are smallest. Where the period of the half-tone found is two, three or four
+// times that of the half-tone answered last, the new note is the fraction of its period, other than the note
+// answered and its octaves, at which the later half repeats best, where it repeats there better than
+// the note answered. Just after a leap, where the period found is also a common multiple of the note
+// before, the note answered is the new note and stays where the later half repeats at it at least
+// as well as at the note before.
+int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(int halftone) const {
+    if (halftone < 0 || answeredHalftone < 0 || halftone == answeredHalftone) {
+        return halftone;
+    }
+    const float period = halftonePeriods[static_cast<std::size_t>(halftone)];
+    const float answeredPeriod = halftonePeriods[static_cast<std::size_t>(answeredHalftone)];
+    const int ofAnswered = CommonPeriod::MultipleWithin(period, answeredPeriod, CommonPeriod::MaxMultipleOfHeld);
+    if (ofAnswered < 2) {
+        return halftone;
+    }
+    const PeriodVerifier::Peak answered = LaterHalfPeak(answeredPeriod);
+    if (halftoneBefore >= 0 && answeredCount <= AnalysesAfterALeap) {
+        const float beforePeriod = halftonePeriods[static_cast<std::size_t>(halftoneBefore)];
+        const int ofBefore = CommonPeriod::MultipleWithin(period, beforePeriod, CommonPeriod::MaxFraction);
+        if (ofBefore >= 2 && !CommonPeriod::IsOctaveApart(ofAnswered, ofBefore)) {
+            const bool staysClear = answered.periodicity >= PeriodChooser::MinPeriodicity &&
+                                    answered.periodicity >= LaterHalfPeak(beforePeriod).periodicity;
+            return staysClear ? answeredHalftone : halftone;
+        }
+    }
+    const PeriodVerifier::Peak best =
+        CommonPeriod::BestNewNoteInTheMultiple(periodVerifier, sampleRateHz, period, ofAnswered);
+    if (best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > answered.periodicity) {
+        return NearestHalftone(best.period);
+    }
+    return halftone;
+}
+
+PeriodVerifier::Peak CamdAudioSamplesAnalyzer::LaterHalfPeak(float period) const {
+    return periodVerifier.FindPeak(period, CommonPeriod::PeakSearchRelativeShift, PeriodVerifier::EPart::LaterHalf);
 }
 
 }  // namespace vocarix

@@ -19,7 +19,8 @@ namespace vocarix {
 // more than that share. The half-tone found is checked against how periodic the stretch is
 // (PeriodChooser): the difference sums are also small where only some harmonics repeat, at lags that
 // wrap around the stretch, and at the shortest lags of a low note. A note that has begun within the
-// stretch is heard in the stretch's later half.
+// stretch is heard in the stretch's later half, and the note just leapt to in the common period of
+// it and the note before, ringing on in the room.
 //
 // All work memory is allocated in the constructor.
 class CamdAudioSamplesAnalyzer : public AbstractAudioSamplesAnalyzer {
@@ -65,6 +66,14 @@ private:
     // The half-tone of a note that has begun within the prepared stretch, heard in its later half;
     // otherwise `halftone`.
     int LaterHalfHalftone(int halftone);
+    // The new note in place of `halftone` where its period is the common period of the note answered
+    // last and the note before it, ringing on in the room; otherwise `halftone`.
+    int NoteInTheCommonPeriod(int halftone) const;
+    // The peak of the later half of the prepared stretch near `period`.
+    PeriodVerifier::Peak LaterHalfPeak(float period) const;
+    // Remembers the half-tone answered (−1: none), how many analyses in a row answered it, and the
+    // one answered before it.
+    void RememberAnswer(int halftone);
 
     // Half-tones with a higher frequency than PeriodChooser::HighestSungFrequency have no candidate
     // of their own in the period check: it knows only the periods of sung notes. Such a half-tone stands when the
@@ -82,6 +91,8 @@ private:
     // repeats at it by this much more than the whole stretch at the half-tone found.
     static constexpr float ClearLaterPeriodicity = 0.6f;
     static constexpr float LaterPeriodicityMargin = 0.1f;
+    // For this many analyses after a leap, the note before it may still sound in the room.
+    static constexpr int AnalysesAfterALeap = 2;
 
     int sampleRateHz;
     std::array<int, NumHalftones> halftoneDelays{};
@@ -100,6 +111,9 @@ private:
     PeriodVerifier periodVerifier;
     PeriodChooser periodChooser;
     float halftoneContinuationBias = 0;
+    int answeredHalftone = -1;
+    int answeredCount = 0;
+    int halftoneBefore = -1;
 };
 
 }  // namespace vocarix

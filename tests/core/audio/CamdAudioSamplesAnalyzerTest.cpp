@@ -1,5 +1,7 @@
 #include "core/audio/CamdAudioSamplesAnalyzer.h"
 
+#include "core/audio/AbstractMicPitchTracker.h"
+
 #include "SignalGenerator.h"
 
 #include <gtest/gtest.h>
@@ -237,5 +239,46 @@ TEST(CamdAudioSamplesAnalyzerTest, DifferenceSumsEqualThePlainCircularSum) {
                     << sampleRateHz << " Hz, length " << length << ", half-tone " << k;
             }
         }
+    }
+}
+
+// A leap by a fifth up or down or a fourth down from a held note in a reverberant room: while the old
+// note dies away (60 or 100 ms) under the new one, the two together repeat at their common period (an
+// octave below the lower note of a fifth, two octaves below the higher note of a fourth), where the
+// difference sums are smallest. The new note is reported from the second beat of the leap on, on
+// every leap with 60 ms and on four fifths of them or more with 100 ms (before, the common period was
+// reported and then kept as the recent winner: on half the leaps with 60 ms, on all but 2 of 15 with 100).
+TEST(CamdAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGivesTheNewNoteNotTheirCommonPeriod) {
+    constexpr std::size_t Beat = 2048;
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 8;
+    for (const int reverberationMillis : {60, 100}) {
+        int leaps = 0;
+        int followed = 0;
+        for (const int interval : {7, -7, -5}) {
+            for (int fromMidiNote = 50; fromMidiNote <= 62; fromMidiNote += 3) {
+                const int toMidiNote = fromMidiNote + interval;
+                const auto frequency = [](int midiNote) { return 440 * std::pow(2.0, (midiNote - 69) / 12.0); };
+                const std::vector<float> samples = audiotest::LeapInAReverberantRoom(
+                    frequency(fromMidiNote), frequency(toMidiNote), reverberationMillis, LeapBeat, Beats);
+                CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+                analyzer.SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+                bool isFollowed = true;
+                for (int beat = 0; beat < Beats; ++beat) {
+                    std::vector<float> stretch(samples.begin() + static_cast<std::ptrdiff_t>(beat * Beat),
+                                               samples.begin() + static_cast<std::ptrdiff_t>((beat + 1) * Beat));
+                    const auto result = analyzer.ProcessAudioSamples(stretch, 0, static_cast<int>(Beat), 1, 5);
+                    if (beat < LeapBeat) {
+                        ASSERT_EQ(result, PitchEvent(fromMidiNote)) << fromMidiNote;
+                    } else if (beat > LeapBeat) {
+                        isFollowed = result == PitchEvent(toMidiNote) && isFollowed;
+                    }
+                }
+                ++leaps;
+                followed += isFollowed;
+            }
+        }
+        EXPECT_GE(followed, reverberationMillis == 60 ? leaps : leaps * 4 / 5)
+            << "reverberation " << reverberationMillis << " ms";
     }
 }

@@ -498,26 +498,6 @@ TEST(DywaAudioSamplesAnalyzerTest, HeldNoteIsKeptOverABeatWithAWeakFundamentalBu
 
 namespace {
 
-// A held note for leapBeat stretches of 2048 samples, then a leap to another note in a reverberant
-// room: the held note dies away with the given time constant while the new one swells in over 30 ms,
-// with pink noise at noiseGain of the notes' level; `beats` stretches in all.
-std::vector<float> LeapInAReverberantRoom(double fromHz, double toHz, int reverberationMillis, int leapBeat, int beats,
-                                          double noiseGain = 0, unsigned noiseSeed = 1,
-                                          const std::vector<double>& amplitudes = {0.6, 1, 0.5, 0.3, 0.2}) {
-    constexpr int Beat = 2048;
-    const std::vector<double> before = audiotest::HarmonicTone(fromHz, amplitudes, 44100, Beat * beats, 3);
-    const std::vector<double> after = audiotest::HarmonicTone(toHz, amplitudes, 44100, Beat * beats, 5);
-    const std::vector<double> noise = audiotest::PinkNoise(Beat * beats, noiseSeed);
-    std::vector<float> samples(static_cast<std::size_t>(Beat * beats));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double t = (static_cast<double>(i) - leapBeat * Beat) / 44100;
-        const double dyingAway = t < 0 ? 1 : std::exp(-t * 1000 / reverberationMillis);
-        const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
-        samples[i] = static_cast<float>(0.3 * (dyingAway * before[i] + swellingIn * after[i] + noiseGain * noise[i]));
-    }
-    return samples;
-}
-
 // What one analyzer reports for each stretch of 2048 samples, in order.
 std::vector<std::optional<PitchEvent>> AnalyseStretches(const std::vector<float>& samples) {
     constexpr std::size_t Beat = 2048;
@@ -546,9 +526,9 @@ TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpThroughTheReverberationOfTheHeldN
         int leaps = 0;
         int followed = 0;
         for (int fromMidiNote = 48; fromMidiNote <= 64; ++fromMidiNote) {
-            const std::vector<float> samples =
-                LeapInAReverberantRoom(frequency(fromMidiNote), frequency(fromMidiNote + 12), reverberationMillis,
-                                       LeapBeat, Beats, 0.3, static_cast<unsigned>(fromMidiNote));
+            const std::vector<float> samples = audiotest::LeapInAReverberantRoom(
+                frequency(fromMidiNote), frequency(fromMidiNote + 12), reverberationMillis, LeapBeat, Beats, 0.3,
+                static_cast<unsigned>(fromMidiNote));
             const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
             for (int beat = 0; beat < LeapBeat; ++beat) {
                 ASSERT_EQ(results[static_cast<std::size_t>(beat)], PitchEvent(fromMidiNote)) << fromMidiNote;
@@ -601,9 +581,10 @@ TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheRe
             int leaps = 0;
             int followed = 0;
             for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
-                const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(LeapInAReverberantRoom(
-                    NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote + 12), reverberationMillis, LeapBeat, Beats,
-                    noiseGain, static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
+                const std::vector<std::optional<PitchEvent>> results =
+                    AnalyseStretches(audiotest::LeapInAReverberantRoom(
+                        NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote + 12), reverberationMillis, LeapBeat,
+                        Beats, noiseGain, static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
                 ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
                 ++leaps;
                 followed += std::all_of(results.begin() + firstBeat, results.end(),
@@ -814,7 +795,7 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
                 const int toMidiNote = fromMidiNote + interval;
                 // An octave below the lower note of a fifth, two octaves below the higher note of a fourth.
                 const int commonMidiNote = std::min(fromMidiNote, toMidiNote) - (interval == -5 ? 19 : 12);
-                const std::vector<float> samples = LeapInAReverberantRoom(
+                const std::vector<float> samples = audiotest::LeapInAReverberantRoom(
                     NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), reverberationMillis, LeapBeat, Beats);
                 const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
                 for (int beat = 0; beat < LeapBeat; ++beat) {
@@ -852,9 +833,9 @@ TEST(DywaAudioSamplesAnalyzerTest, FirstEstimateOfALeapNearTheNewNoteIsFollowedB
     for (const int interval : {5, -5, 7}) {
         for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
             const int toMidiNote = fromMidiNote + interval;
-            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
-                LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 100, LeapBeat, Beats,
-                                       0.3, static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(audiotest::LeapInAReverberantRoom(
+                NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 100, LeapBeat, Beats, 0.3,
+                static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
             ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
             const std::optional<PitchEvent>& first = results[LeapBeat];
             if (!first || std::abs(first->MidiNote() - toMidiNote) > 1) {
@@ -882,8 +863,9 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
         for (const int step : {1, -1, 2, -2}) {
             for (int fromMidiNote = 45; fromMidiNote <= 72; fromMidiNote += 3) {
                 const int toMidiNote = fromMidiNote + step;
-                const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(LeapInAReverberantRoom(
-                    NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), dyingAwayMillis, 3, 4));
+                const std::vector<std::optional<PitchEvent>> results =
+                    AnalyseStretches(audiotest::LeapInAReverberantRoom(
+                        NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), dyingAwayMillis, 3, 4));
                 ASSERT_EQ(results[2], PitchEvent(fromMidiNote)) << fromMidiNote;
                 ++steps;
                 right += results[3] == PitchEvent(toMidiNote);
@@ -904,9 +886,9 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
     for (const int step : {4, 5, -4}) {
         for (int fromMidiNote = 45; fromMidiNote <= 72; ++fromMidiNote) {
             const int toMidiNote = fromMidiNote + step;
-            const std::vector<std::optional<PitchEvent>> results =
-                AnalyseStretches(LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 40, 3,
-                                                        4, 0.2, static_cast<unsigned>(fromMidiNote)));
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+                audiotest::LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 40, 3, 4, 0.2,
+                                                  static_cast<unsigned>(fromMidiNote)));
             ASSERT_EQ(results[2], PitchEvent(fromMidiNote)) << fromMidiNote;
             ++steps;
             octaveBelow += results[3] && results[3]->MidiNote() <= toMidiNote - 11;
@@ -963,8 +945,8 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNot
     int followed = 0;
     for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
         const int toMidiNote = fromMidiNote + 7;
-        const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
-            LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 100, LeapBeat, Beats));
+        const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(audiotest::LeapInAReverberantRoom(
+            NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 100, LeapBeat, Beats));
         ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
         ++leaps;
         takenAtTheCommonPeriod += results[LeapBeat] == PitchEvent(fromMidiNote - 12);
