@@ -22,17 +22,41 @@ CamdAudioSamplesAnalyzer::CamdAudioSamplesAnalyzer(int sampleRateHz, int maxSamp
 
 void CamdAudioSamplesAnalyzer::OnNoPitchDetected() {
     candidateHistory.Clear();
-    RememberAnswer(-1);
+    RememberAnswer(-1, false);
 }
 
-void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone) {
-    if (halftone >= 0 && halftone == answeredHalftone) {
+void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool hasLaterHalf) {
+    const bool isNewNote = !(halftone >= 0 && halftone == answeredHalftone);
+    if (isNewNote) {
+        halftoneBefore = halftone >= 0 ? answeredHalftone : -1;
+        answeredHalftone = halftone;
+        answeredCount = halftone >= 0 ? 1 : 0;
+    } else {
         ++answeredCount;
+    }
+
+    // How the samples repeat at the half period of the note answered: the whole stretch on average
+    // over the analyses of the note, and the later half of this stretch.
+    if (answeredHalftone < 0 || !hasLaterHalf) {
+        halfPeriodicitySum = 0;
+        halfPeriodicityCount = 0;
+        halftoneBeforeHalfPeriodicity = 1;
+        laterHalfPeriodicityAtHalf = -1;
         return;
     }
-    halftoneBefore = halftone >= 0 ? answeredHalftone : -1;
-    answeredHalftone = halftone;
-    answeredCount = halftone >= 0 ? 1 : 0;
+    if (isNewNote) {
+        halftoneBeforeHalfPeriodicity = AnsweredAverageHalfPeriodicity();
+        halfPeriodicitySum = 0;
+        halfPeriodicityCount = 0;
+    }
+    const float halfPeriod = halftonePeriods[static_cast<std::size_t>(answeredHalftone)] / 2;
+    halfPeriodicitySum += periodVerifier.PeriodicityAt(halfPeriod);
+    ++halfPeriodicityCount;
+    laterHalfPeriodicityAtHalf = periodVerifier.PeriodicityAt(halfPeriod, PeriodVerifier::EPart::LaterHalf);
+}
+
+float CamdAudioSamplesAnalyzer::AnsweredAverageHalfPeriodicity() const {
+    return halfPeriodicityCount > 0 ? halfPeriodicitySum / static_cast<float>(halfPeriodicityCount) : 1;
 }
 
 std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<const float> stretch) {
@@ -41,11 +65,13 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
     CalculateNormalizedError();
     // A copy: pushing to the history may overwrite the history entry that won.
     CamdPitchCandidate bestCandidate = FindBestCandidate(stretch);
-    if (stretch.size() >= LaterHalfMinSampleCount) {
+    const bool hasLaterHalf = stretch.size() >= LaterHalfMinSampleCount;
+    if (hasLaterHalf) {
         bestCandidate.halftone = LaterHalfHalftone(bestCandidate.halftone);
         bestCandidate.halftone = NoteInTheCommonPeriod(bestCandidate.halftone);
+        bestCandidate.halftone = OctaveAboveTheAnsweredNote(bestCandidate.halftone);
     }
-    RememberAnswer(bestCandidate.halftone);
+    RememberAnswer(bestCandidate.halftone, hasLaterHalf);
 
     if (bestCandidate.halftone >= 6 && bestCandidate.halftone <= 54 && bestCurrentCandidate->halftone >= 7 &&
         bestCurrentCandidate->halftone <= 53) {
@@ -290,7 +316,8 @@ int CamdAudioSamplesAnalyzer::LaterHalfHalftone(int halftone) {
 // answered and its octaves, at which the later half repeats best, where it repeats there better than
 // the note answered. Just after a leap, where the period found is also a common multiple of the note
 // before, the note answered is the new note and stays where the later half repeats at it at least
-// as well as at the note before.
+// as well as at the note before; so it does where the period found is the note before an octave
+// leap up (below).
 int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(int halftone) const {
     if (halftone < 0 || answeredHalftone < 0 || halftone == answeredHalftone) {
         return halftone;
@@ -302,7 +329,15 @@ int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(int halftone) const {
         return halftone;
     }
     const PeriodVerifier::Peak answered = LaterHalfPeak(answeredPeriod);
-    if (halftoneBefore >= 0 && answeredCount <= AnalysesAfterALeap) {
+    const bool isJustAfterALeap = halftoneBefore >= 0 && answeredCount <= AnalysesAfterALeap;
+    if (isJustAfterALeap && ofAnswered == 2 && halftone == halftoneBefore &&
+        halftoneBeforeHalfPeriodicity < ClearFundamentalHalfPeriodicity) {
+        // Just after an octave leap up from a note with a clear fundamental, that note sounds on in
+        // the room, and together with the new one the samples repeat at its period as it alone did:
+        // the new note goes on where the later half repeats at it.
+        return answered.periodicity >= PeriodChooser::MinPeriodicity ? answeredHalftone : halftone;
+    }
+    if (isJustAfterALeap) {
         const float beforePeriod = halftonePeriods[static_cast<std::size_t>(halftoneBefore)];
         const int ofBefore = CommonPeriod::MultipleWithin(period, beforePeriod, CommonPeriod::MaxFraction);
         if (ofBefore >= 2 && !CommonPeriod::IsOctaveApart(ofAnswered, ofBefore)) {
@@ -317,6 +352,24 @@ int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(int halftone) const {
         return NearestHalftone(best.period);
     }
     return halftone;
+}
+
+// In a reverberant room an octave leap up from a note with a clear fundamental is hidden for a beat
+// or two: the note before sounds on under the new one, and the sums and the check find its period.
+// The note answered alone hardly repeats at its half period. Where the later half of the stretch
+// before already repeated there far more than the note did on average, and the later half of this
+// stretch repeats there clearly, the note an octave above has begun.
+int CamdAudioSamplesAnalyzer::OctaveAboveTheAnsweredNote(int halftone) const {
+    if (halftone < 0 || halftone != answeredHalftone || answeredCount < HeldCount || laterHalfPeriodicityAtHalf <= -1 ||
+        laterHalfPeriodicityAtHalf < AnsweredAverageHalfPeriodicity() + OctaveOnsetRise) {
+        return halftone;
+    }
+    const PeriodVerifier::Peak half = LaterHalfPeak(halftonePeriods[static_cast<std::size_t>(halftone)] / 2);
+    if (half.periodicity < OctaveOnsetPeriodicity ||
+        static_cast<float>(sampleRateHz) / half.period > PeriodChooser::HighestSungFrequency) {
+        return halftone;
+    }
+    return NearestHalftone(half.period);
 }
 
 PeriodVerifier::Peak CamdAudioSamplesAnalyzer::LaterHalfPeak(float period) const {

@@ -20,7 +20,7 @@ namespace vocarix {
 // (PeriodChooser): the difference sums are also small where only some harmonics repeat, at lags that
 // wrap around the stretch, and at the shortest lags of a low note. A note that has begun within the
 // stretch is heard in the stretch's later half, and the note just leapt to in the common period of
-// it and the note before, ringing on in the room.
+// it and the note before, ringing on in the room, as is an octave leap up under that ringing.
 //
 // All work memory is allocated in the constructor.
 class CamdAudioSamplesAnalyzer : public AbstractAudioSamplesAnalyzer {
@@ -71,9 +71,15 @@ private:
     int NoteInTheCommonPeriod(int halftone) const;
     // The peak of the later half of the prepared stretch near `period`.
     PeriodVerifier::Peak LaterHalfPeak(float period) const;
-    // Remembers the half-tone answered (−1: none), how many analyses in a row answered it, and the
-    // one answered before it.
-    void RememberAnswer(int halftone);
+    // The octave above `halftone` where it is the note answered and the note an octave above it has
+    // begun under its ringing; otherwise `halftone`.
+    int OctaveAboveTheAnsweredNote(int halftone) const;
+    // Remembers the half-tone answered (−1: none), how many analyses in a row answered it, the one
+    // answered before it, and (from stretches with a later half) how the samples repeat at its half period.
+    void RememberAnswer(int halftone, bool hasLaterHalf);
+    // The average periodicity of the whole stretches at the half period of the note answered (1 when
+    // unknown).
+    float AnsweredAverageHalfPeriodicity() const;
 
     // Half-tones with a higher frequency than PeriodChooser::HighestSungFrequency have no candidate
     // of their own in the period check: it knows only the periods of sung notes. Such a half-tone stands when the
@@ -93,6 +99,16 @@ private:
     static constexpr float LaterPeriodicityMargin = 0.1f;
     // For this many analyses after a leap, the note before it may still sound in the room.
     static constexpr int AnalysesAfterALeap = 2;
+    // A note whose samples repeated at its half period at most this well on average has a clear
+    // fundamental (they are anti-correlated there): its period found just after an octave leap up
+    // from it is its ringing under the new note.
+    static constexpr float ClearFundamentalHalfPeriodicity = -0.2f;
+    // An octave leap up under the ringing of the note answered for this many analyses or more: the
+    // later half of the stretch before repeated at its half period this much more than the note did
+    // on average, and that of this stretch repeats there at least this well.
+    static constexpr int HeldCount = 3;
+    static constexpr float OctaveOnsetRise = 1.0f;
+    static constexpr float OctaveOnsetPeriodicity = 0.7f;
 
     int sampleRateHz;
     std::array<int, NumHalftones> halftoneDelays{};
@@ -114,6 +130,10 @@ private:
     int answeredHalftone = -1;
     int answeredCount = 0;
     int halftoneBefore = -1;
+    float halfPeriodicitySum = 0;
+    int halfPeriodicityCount = 0;
+    float halftoneBeforeHalfPeriodicity = 1;
+    float laterHalfPeriodicityAtHalf = -1;
 };
 
 }  // namespace vocarix

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -242,6 +243,28 @@ TEST(CamdAudioSamplesAnalyzerTest, DifferenceSumsEqualThePlainCircularSum) {
     }
 }
 
+namespace {
+
+double NoteFrequency(int midiNote) {
+    return 440 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
+
+// What one analyzer, with the app's continuation bias, reports for each stretch of 2048 samples.
+std::vector<std::optional<PitchEvent>> AnalyseStretches(const std::vector<float>& samples) {
+    constexpr std::size_t Beat = 2048;
+    CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+    analyzer.SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+    std::vector<std::optional<PitchEvent>> results;
+    for (std::size_t start = 0; start + Beat <= samples.size(); start += Beat) {
+        std::vector<float> stretch(samples.begin() + static_cast<std::ptrdiff_t>(start),
+                                   samples.begin() + static_cast<std::ptrdiff_t>(start + Beat));
+        results.push_back(analyzer.ProcessAudioSamples(stretch, 0, static_cast<int>(Beat), 1, 5));
+    }
+    return results;
+}
+
+}  // namespace
+
 // A leap by a fifth up or down or a fourth down from a held note in a reverberant room: while the old
 // note dies away (60 or 100 ms) under the new one, the two together repeat at their common period (an
 // octave below the lower note of a fifth, two octaves below the higher note of a fourth), where the
@@ -249,7 +272,6 @@ TEST(CamdAudioSamplesAnalyzerTest, DifferenceSumsEqualThePlainCircularSum) {
 // every leap with 60 ms and on four fifths of them or more with 100 ms (before, the common period was
 // reported and then kept as the recent winner: on half the leaps with 60 ms, on all but 2 of 15 with 100).
 TEST(CamdAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGivesTheNewNoteNotTheirCommonPeriod) {
-    constexpr std::size_t Beat = 2048;
     constexpr int LeapBeat = 4;
     constexpr int Beats = 8;
     for (const int reverberationMillis : {60, 100}) {
@@ -258,27 +280,47 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
         for (const int interval : {7, -7, -5}) {
             for (int fromMidiNote = 50; fromMidiNote <= 62; fromMidiNote += 3) {
                 const int toMidiNote = fromMidiNote + interval;
-                const auto frequency = [](int midiNote) { return 440 * std::pow(2.0, (midiNote - 69) / 12.0); };
-                const std::vector<float> samples = audiotest::LeapInAReverberantRoom(
-                    frequency(fromMidiNote), frequency(toMidiNote), reverberationMillis, LeapBeat, Beats);
-                CamdAudioSamplesAnalyzer analyzer(44100, 2048);
-                analyzer.SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-                bool isFollowed = true;
-                for (int beat = 0; beat < Beats; ++beat) {
-                    std::vector<float> stretch(samples.begin() + static_cast<std::ptrdiff_t>(beat * Beat),
-                                               samples.begin() + static_cast<std::ptrdiff_t>((beat + 1) * Beat));
-                    const auto result = analyzer.ProcessAudioSamples(stretch, 0, static_cast<int>(Beat), 1, 5);
-                    if (beat < LeapBeat) {
-                        ASSERT_EQ(result, PitchEvent(fromMidiNote)) << fromMidiNote;
-                    } else if (beat > LeapBeat) {
-                        isFollowed = result == PitchEvent(toMidiNote) && isFollowed;
-                    }
+                const std::vector<std::optional<PitchEvent>> results =
+                    AnalyseStretches(audiotest::LeapInAReverberantRoom(
+                        NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), reverberationMillis, LeapBeat, Beats));
+                for (int beat = 0; beat < LeapBeat; ++beat) {
+                    ASSERT_EQ(results[static_cast<std::size_t>(beat)], PitchEvent(fromMidiNote)) << fromMidiNote;
                 }
                 ++leaps;
-                followed += isFollowed;
+                followed += std::all_of(results.begin() + LeapBeat + 1, results.end(),
+                                        [&](const auto& result) { return result == PitchEvent(toMidiNote); });
             }
         }
         EXPECT_GE(followed, reverberationMillis == 60 ? leaps : leaps * 4 / 5)
             << "reverberation " << reverberationMillis << " ms";
+    }
+}
+
+// An octave leap up from a note with a clear fundamental (its samples anti-correlated at the half
+// period) in a room whose reverberation dies away over 60 or 100 ms, clean and in pink noise: while
+// the old note sounds on, the difference sums are smallest at its period, and the samples repeat
+// there better than at the new one, but already clearly at its half period, where the old note alone
+// never repeated. The new note is reported from the second stretch of the leap on with 60 ms, from
+// the third with 100 ms, on three quarters of the leaps or more (before, on none of them).
+TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheReverberationIsFollowedSoon) {
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 8;
+    for (const int reverberationMillis : {60, 100}) {
+        for (const double noiseGain : {0.0, 0.3}) {
+            const int firstBeat = LeapBeat + (reverberationMillis == 60 ? 1 : 2);
+            int leaps = 0;
+            int followed = 0;
+            for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
+                const std::vector<std::optional<PitchEvent>> results =
+                    AnalyseStretches(audiotest::LeapInAReverberantRoom(
+                        NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote + 12), reverberationMillis, LeapBeat,
+                        Beats, noiseGain, static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
+                ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
+                ++leaps;
+                followed += std::all_of(results.begin() + firstBeat, results.end(),
+                                        [&](const auto& result) { return result == PitchEvent(fromMidiNote + 12); });
+            }
+            EXPECT_GE(followed, leaps * 3 / 4) << reverberationMillis << " ms, noise " << noiseGain << ": " << followed;
+        }
     }
 }
