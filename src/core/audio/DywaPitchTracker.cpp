@@ -1,6 +1,7 @@
 #include "core/audio/DywaPitchTracker.h"
 
 #include "core/audio/CommonPeriod.h"
+#include "core/audio/OctaveJump.h"
 
 #include "core/util/NumberUtils.h"
 
@@ -33,26 +34,10 @@ constexpr int HeldConfidence = 3;
 // A jump to 2, 3 or 4 times the held frequency, within this share, is an octave jump (an octave, an
 // octave and a fifth, two octaves).
 constexpr float OctaveJumpTolerance = 0.08f;
-// The held period must repeat at least this much better than the new one to be kept: in noise the
-// moment of a nearly vanished fundamental leaves the half period only a few hundredths below it.
-constexpr float HeldPeriodMargin = 0.01f;
-// From this periodicity at the new period in the later half of the stretch before, the new note was
-// already sounding there: it has built up (through the reverberation of the note before), not jumped.
-constexpr float BuiltUpPeriodicity = 0.7f;
-// ... and at least this much better than the held note repeated at its half period on average.
-constexpr float BuiltUpGain = 0.35f;
 // A held note with a clear fundamental is anti-correlated at its half period; where the later half of
 // the stretch before repeated there this much more than the held note did on average, a note an
 // octave above it was beginning (see OctaveAboveTheHeldNote).
 constexpr float OctaveOnsetRise = 1.0f;
-// A new note whose period repeats this much better in the later half than in the whole stretch has
-// begun within the stretch.
-constexpr float BeganWithinStretchGain = 0.2f;
-// From this periodicity at the held period the samples repeat nearly strictly there, as a clean
-// new note an octave up does together with the reverberation of the held one: the held period is
-// no evidence of a weak fundamental then unless the new period repeats no better in the later half
-// than in the whole stretch (a note that has just begun grows, however little).
-constexpr float NearlyStrictPeriodicity = 0.985f;
 // A period's peak is looked up within this share of it.
 constexpr float HeldPeriodSearchRelativeShift = 0.03f;
 // Within this share of the held period, the fractions of a period the later half was checked at are
@@ -236,13 +221,9 @@ bool DywaPitchTracker::HasLeftTheHeldNote(float pitch) const {
     return atHeld < lastPeriodicity - EndedNoteMargin;
 }
 
-// Inside a held note a voice with a very weak fundamental (a choir's "aah", most of all) can come out
-// an octave or an octave and a fifth high for a few analyses: the samples then repeat at a half or a
-// third of the period nearly as well as at the period. A leap up by such an interval looks the same
-// in a single stretch, the more so while the old note still sounds in the room. They differ over
-// time: a sung new note builds up, so that the stretch before already repeated at its period, or it
-// begins within the stretch, whose later half then repeats at it far better than the whole stretch,
-// while the jump inside a held note comes at once with the held period still repeating better.
+// A jump up by an octave, an octave and a fifth or two octaves from a held note is a moment of it
+// where the samples' history says so (OctaveJump): a voice with a very weak fundamental comes out that
+// high for a few analyses.
 float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
     if (!(pitch > prevPitch) || prevPitch <= 0 || pitchConfidence < HeldConfidence) {
         return pitch;
@@ -252,29 +233,11 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
     if (multiple == 0) {
         return pitch;
     }
-    // A note with a weak fundamental repeats at its half period about that clearly all along: the
-    // stretch before is a sign of the new note only where it repeated there clearly better.
-    const float before = heldFractionPeriodicities[static_cast<std::size_t>(multiple) - 2];
-    if (before >= BuiltUpPeriodicity && before >= HeldAverageHalfPeriodicity() + BuiltUpGain) {
-        return pitch;
-    }
     const float rate = static_cast<float>(sampleRateHz);
-    using EPart = PeriodVerifier::EPart;
-    const PeriodVerifier::Peak held = LaterHalfPeak(rate / prevPitch);
-    if (!(held.periodicity >= PeriodChooser::MinPeriodicity)) {
-        return pitch;
-    }
-    const float atNew = LaterHalfPeak(rate / pitch).periodicity;
-    if (atNew <= -1 || held.periodicity - atNew < HeldPeriodMargin) {
-        return pitch;
-    }
-    const float atNewWhole =
-        periodVerifier.FindPeak(rate / pitch, HeldPeriodSearchRelativeShift, EPart::Whole).periodicity;
-    const float laterGain = atNew - atNewWhole;
-    if (held.periodicity < NearlyStrictPeriodicity ? laterGain >= BeganWithinStretchGain : laterGain > 0) {
-        return pitch;
-    }
-    return rate / held.period;
+    const PeriodVerifier::Peak held = OctaveJump::HeldNoteOverTheJump(
+        periodVerifier, rate / prevPitch, rate / pitch,
+        heldFractionPeriodicities[static_cast<std::size_t>(multiple) - 2], HeldAverageHalfPeriodicity());
+    return held.periodicity > -1 ? rate / held.period : pitch;
 }
 
 // After a leap the note before goes on sounding in the room for a few beats, and the two notes
@@ -379,7 +342,7 @@ float DywaPitchTracker::OctaveAboveTheHeldNote(float pitch) {
     }
     const float rate = static_cast<float>(sampleRateHz);
     const PeriodVerifier::Peak half = LaterHalfPeak(rate / pitch / 2);
-    if (half.periodicity < BuiltUpPeriodicity || rate / half.period > PeriodChooser::HighestSungFrequency) {
+    if (half.periodicity < OctaveJump::BuiltUpPeriodicity || rate / half.period > PeriodChooser::HighestSungFrequency) {
         return pitch;
     }
     lastPeriodicity = std::max(lastPeriodicity, half.periodicity);

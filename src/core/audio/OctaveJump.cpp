@@ -1,0 +1,32 @@
+#include "core/audio/OctaveJump.h"
+
+#include "core/audio/PeriodChooser.h"
+
+namespace vocarix {
+
+PeriodVerifier::Peak OctaveJump::HeldNoteOverTheJump(const PeriodVerifier& verifier, float heldPeriod, float jumpPeriod,
+                                                     float laterHalfBefore, float heldAverageHalfPeriodicity) {
+    using EPart = PeriodVerifier::EPart;
+    const PeriodVerifier::Peak newNote{};
+    // A note with a weak fundamental repeats at its half period about that clearly all along: the
+    // stretch before is a sign of the new note only where it repeated there clearly better.
+    if (laterHalfBefore >= BuiltUpPeriodicity && laterHalfBefore >= heldAverageHalfPeriodicity + BuiltUpGain) {
+        return newNote;
+    }
+    const PeriodVerifier::Peak held = verifier.FindPeak(heldPeriod, PeakSearchRelativeShift, EPart::LaterHalf);
+    if (!(held.periodicity >= PeriodChooser::MinPeriodicity)) {
+        return newNote;
+    }
+    const float atNew = verifier.FindPeak(jumpPeriod, PeakSearchRelativeShift, EPart::LaterHalf).periodicity;
+    if (atNew <= -1 || held.periodicity - atNew < HeldPeriodMargin) {
+        return newNote;
+    }
+    const float atNewWhole = verifier.FindPeak(jumpPeriod, PeakSearchRelativeShift, EPart::Whole).periodicity;
+    const float laterGain = atNew - atNewWhole;
+    if (held.periodicity < NearlyStrictPeriodicity ? laterGain >= BeganWithinStretchGain : laterGain > 0) {
+        return newNote;
+    }
+    return held;
+}
+
+}  // namespace vocarix
