@@ -2,6 +2,7 @@
 
 #include "core/audio/CommonPeriod.h"
 #include "core/audio/MidiUtils.h"
+#include "core/audio/OctaveJump.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,7 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
     const bool hasLaterHalf = stretch.size() >= LaterHalfMinSampleCount;
     if (hasLaterHalf) {
         bestCandidate.halftone = LaterHalfHalftone(bestCandidate.halftone);
+        bestCandidate.halftone = AnsweredNoteOverOctaveJump(bestCandidate.halftone);
         bestCandidate.halftone = NoteInTheCommonPeriod(bestCandidate.halftone);
         bestCandidate.halftone = OctaveAboveTheAnsweredNote(bestCandidate.halftone);
     }
@@ -370,6 +372,19 @@ int CamdAudioSamplesAnalyzer::OctaveAboveTheAnsweredNote(int halftone) const {
         return halftone;
     }
     return NearestHalftone(half.period);
+}
+
+// A voice with a very weak fundamental (a choir's "aah") comes out an octave high for a moment
+// inside a held note; the note answered goes on where the samples' history says so (OctaveJump).
+int CamdAudioSamplesAnalyzer::AnsweredNoteOverOctaveJump(int halftone) const {
+    if (halftone < 0 || answeredHalftone < 0 || halftone != answeredHalftone + 12 || answeredCount < HeldCount) {
+        return halftone;
+    }
+    const PeriodVerifier::Peak held =
+        OctaveJump::HeldNoteOverTheJump(periodVerifier, halftonePeriods[static_cast<std::size_t>(answeredHalftone)],
+                                        halftonePeriods[static_cast<std::size_t>(halftone)], laterHalfPeriodicityAtHalf,
+                                        AnsweredAverageHalfPeriodicity());
+    return held.periodicity > -1 ? answeredHalftone : halftone;
 }
 
 PeriodVerifier::Peak CamdAudioSamplesAnalyzer::LaterHalfPeak(float period) const {

@@ -20,7 +20,8 @@ namespace vocarix {
 // (PeriodChooser): the difference sums are also small where only some harmonics repeat, at lags that
 // wrap around the stretch, and at the shortest lags of a low note. A note that has begun within the
 // stretch is heard in the stretch's later half, and the note just leapt to in the common period of
-// it and the note before, ringing on in the room, as is an octave leap up under that ringing.
+// it and the note before, ringing on in the room, as is an octave leap up under that ringing; a held
+// note is kept over a moment an octave above it (a weak fundamental).
 //
 // All work memory is allocated in the constructor.
 class CamdAudioSamplesAnalyzer : public AbstractAudioSamplesAnalyzer {
@@ -71,6 +72,9 @@ private:
     int NoteInTheCommonPeriod(int halftone) const;
     // The peak of the later half of the prepared stretch near `period`.
     PeriodVerifier::Peak LaterHalfPeak(float period) const;
+    // The note answered in place of `halftone` where that is its octave above and only a moment of
+    // it (a weak fundamental); otherwise `halftone`.
+    int AnsweredNoteOverOctaveJump(int halftone) const;
     // The octave above `halftone` where it is the note answered and the note an octave above it has
     // begun under its ringing; otherwise `halftone`.
     int OctaveAboveTheAnsweredNote(int halftone) const;
@@ -103,9 +107,10 @@ private:
     // fundamental (they are anti-correlated there): its period found just after an octave leap up
     // from it is its ringing under the new note.
     static constexpr float ClearFundamentalHalfPeriodicity = -0.2f;
-    // An octave leap up under the ringing of the note answered for this many analyses or more: the
-    // later half of the stretch before repeated at its half period this much more than the note did
-    // on average, and that of this stretch repeats there at least this well.
+    // A note answered for this many analyses or more is held: it is kept over a moment an octave
+    // above it, and an octave leap up from it is heard under its ringing where the later half of the
+    // stretch before repeated at its half period this much more than the note did on average, and
+    // that of this stretch repeats there at least this well.
     static constexpr int HeldCount = 3;
     static constexpr float OctaveOnsetRise = 1.0f;
     static constexpr float OctaveOnsetPeriodicity = 0.7f;

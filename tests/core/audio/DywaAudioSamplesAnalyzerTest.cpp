@@ -689,35 +689,6 @@ TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpOverTheRingingNoteBeforeGivesTheN
     EXPECT_EQ(right, leaps);
 }
 
-namespace {
-
-// A choir singing f0 in pink noise: copies of a harmonic tone detuned by −12, 0 and +12 cents, and
-// the noise at noiseToSignal of its RMS, scaled to a peak of about 0.3.
-std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amplitudes, unsigned seed, double noiseToSignal) {
-    std::vector<double> choir(2048, 0.0);
-    for (int copy = -1; copy <= 1; ++copy) {
-        const std::vector<double> voice =
-            audiotest::HarmonicTone(f0 * std::pow(2.0, 12.0 * copy / 1200), amplitudes, 44100, 2048,
-                                    seed * 3 + static_cast<unsigned>(copy + 1));
-        for (std::size_t i = 0; i < choir.size(); ++i) {
-            choir[i] += voice[i] / 3;
-        }
-    }
-    double sumOfSquares = 0;
-    for (double value : choir) {
-        sumOfSquares += value * value;
-    }
-    const double rms = std::sqrt(sumOfSquares / static_cast<double>(choir.size()));
-    const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 7919 + 17);
-    std::vector<float> samples(2048);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<float>(0.1 * (choir[i] / rms + noiseToSignal * noise[i]));
-    }
-    return samples;
-}
-
-}  // namespace
-
 // A choir singing an "a" in pink noise at 10 dB below it, holding each note from B2 to C5 for six
 // beats: on a quarter of the stretches the wavelet's levels agree on no period of the note (mostly
 // that of a harmonic at the formants, five or more times shorter), so that neither the period found
@@ -733,7 +704,7 @@ TEST(DywaAudioSamplesAnalyzerTest, ChoirNoteInNoiseIsFoundWhereTheWaveletHearsAn
         DywaAudioSamplesAnalyzer analyzer(44100, 2048);
         for (unsigned beat = 0; beat < 6; ++beat) {
             std::vector<float> samples =
-                ChoirInNoise(f0, VowelA(f0), static_cast<unsigned>(midiNote) * 10 + beat, 0.32);
+                audiotest::ChoirInNoise(f0, VowelA(f0), static_cast<unsigned>(midiNote) * 10 + beat, 0.32);
             DywaPitchTracker wavelet;
             const float waveletPitch = wavelet.ComputeWaveletPitch(samples, 0, 2048);
             waveletMisses += !(waveletPitch > 0) || analyzer.GetMidiNoteForFrequency(waveletPitch) != midiNote;
@@ -764,10 +735,11 @@ TEST(DywaAudioSamplesAnalyzerTest, MomentOfANearlyVanishedFundamentalInNoiseIsNo
             for (int midiNote = 45; midiNote <= 67; ++midiNote) {
                 DywaAudioSamplesAnalyzer analyzer(44100, 2048);
                 for (unsigned beat = 0; beat < 4; ++beat) {
-                    std::vector<float> samples = ChoirInNoise(NoteFrequency(midiNote), held, beat + 1, noiseToSignal);
+                    std::vector<float> samples =
+                        audiotest::ChoirInNoise(NoteFrequency(midiNote), held, beat + 1, noiseToSignal);
                     ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
                 }
-                std::vector<float> samples = ChoirInNoise(NoteFrequency(midiNote), moment, 9, noiseToSignal);
+                std::vector<float> samples = audiotest::ChoirInNoise(NoteFrequency(midiNote), moment, 9, noiseToSignal);
                 ++notes;
                 right += analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5) == PitchEvent(midiNote);
             }

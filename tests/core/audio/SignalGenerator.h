@@ -84,4 +84,29 @@ inline std::vector<float> LeapInAReverberantRoom(double fromHz, double toHz, int
     return samples;
 }
 
+// A choir singing f0 in pink noise: copies of a harmonic tone detuned by −12, 0 and +12 cents, and
+// the noise at noiseToSignal of its RMS, scaled to a peak of about 0.3.
+inline std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amplitudes, unsigned seed,
+                                       double noiseToSignal) {
+    std::vector<double> choir(2048, 0.0);
+    for (int copy = -1; copy <= 1; ++copy) {
+        const std::vector<double> voice = HarmonicTone(f0 * std::pow(2.0, 12.0 * copy / 1200), amplitudes, 44100, 2048,
+                                                       seed * 3 + static_cast<unsigned>(copy + 1));
+        for (std::size_t i = 0; i < choir.size(); ++i) {
+            choir[i] += voice[i] / 3;
+        }
+    }
+    double sumOfSquares = 0;
+    for (double value : choir) {
+        sumOfSquares += value * value;
+    }
+    const double rms = std::sqrt(sumOfSquares / static_cast<double>(choir.size()));
+    const std::vector<double> noise = PinkNoise(2048, seed * 7919 + 17);
+    std::vector<float> samples(2048);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(0.1 * (choir[i] / rms + noiseToSignal * noise[i]));
+    }
+    return samples;
+}
+
 }  // namespace vocarix::audiotest
