@@ -295,7 +295,8 @@ int CamdAudioSamplesAnalyzer::NearestHalftone(float period) const {
 // At the start of a note the stretch begins with the end of the note before it, which the sums and
 // the check above hear over the whole stretch. Where the later half repeats clearly at another
 // half-tone, and clearly better than the whole stretch repeats at the half-tone found, that is the
-// note being sung now.
+// note being sung now; so is a neighbouring half-tone or whole tone (the later half's period well
+// away from the half-tone found) at which the later half repeats better than at the half-tone found.
 int CamdAudioSamplesAnalyzer::LaterHalfHalftone(int halftone) {
     if (halftone < 0) {
         return halftone;
@@ -305,10 +306,17 @@ int CamdAudioSamplesAnalyzer::LaterHalfHalftone(int halftone) {
     periodChooser.AddWithFractions(period);
     const PeriodVerifier::Peak later = periodChooser.Choose();
     const float whole = periodVerifier.FindPeak(period, DipSearchRelativeShift).periodicity;
+    const int laterHalftone = NearestHalftone(later.period);
+    if (later.periodicity >= ClearLaterPeriodicity && std::abs(laterHalftone - halftone) <= LargestNeighbourStep &&
+        std::fabs(12 * std::log2(period / later.period)) >= NeighbourStepDistance &&
+        later.periodicity > periodVerifier.PeriodicityAt(period, PeriodVerifier::EPart::LaterHalf)) {
+        // A step to a neighbouring note: the whole stretch repeats about as well at either period.
+        return laterHalftone;
+    }
     if (!(later.periodicity >= ClearLaterPeriodicity && later.periodicity > whole + LaterPeriodicityMargin)) {
         return halftone;
     }
-    return NearestHalftone(later.period);
+    return laterHalftone;
 }
 
 // After a leap the note before rings on in the room, and the two notes together repeat at their

@@ -101,6 +101,11 @@ private:
     // repeats at it by this much more than the whole stretch at the half-tone found.
     static constexpr float ClearLaterPeriodicity = 0.6f;
     static constexpr float LaterPeriodicityMargin = 0.1f;
+    // A step to a neighbouring note (up to a whole tone), whose period the whole stretch repeats at
+    // about as well as at the note before, is heard in the later half where its period lies at least
+    // this many half-tones from the half-tone found (not a note sung between the two).
+    static constexpr int LargestNeighbourStep = 2;
+    static constexpr float NeighbourStepDistance = 0.7f;
     // For this many analyses after a leap, the note before it may still sound in the room.
     static constexpr int AnalysesAfterALeap = 2;
     // A note whose samples repeated at its half period at most this well on average has a clear

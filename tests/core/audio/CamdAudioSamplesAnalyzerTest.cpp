@@ -360,3 +360,34 @@ TEST(CamdAudioSamplesAnalyzerTest, MomentOfANearlyVanishedFundamentalInAHeldNote
         }
     }
 }
+
+// A step by a half-tone or a whole tone, up or down, from a held note, within the stretch: the new
+// note fills its last 896 samples (20 ms). The whole stretch repeats about as well at either note, and
+// the recent winner kept the note before; the later half repeats better at the new one, which is
+// reported on nearly every step (before, on a fifth of the half-tone steps).
+TEST(CamdAudioSamplesAnalyzerTest, StepToANeighbourNoteWithinTheStretchGivesTheNewNote) {
+    constexpr std::size_t Beat = 2048;
+    constexpr std::size_t StepAt = 1152;
+    const std::vector<double> voice = {1, 0.6, 0.4, 0.3, 0.2};
+    for (const int step : {1, -1, 2, -2}) {
+        int steps = 0;
+        int right = 0;
+        for (int midiNote = 45; midiNote <= 72; ++midiNote) {
+            const std::vector<double> before =
+                audiotest::HarmonicTone(NoteFrequency(midiNote), voice, 44100, static_cast<int>(5 * Beat), 1);
+            const std::vector<double> after =
+                audiotest::HarmonicTone(NoteFrequency(midiNote + step), voice, 44100, static_cast<int>(Beat), 2);
+            std::vector<float> samples(5 * Beat);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                samples[i] = static_cast<float>(0.3 * (i < 4 * Beat + StepAt ? before[i] : after[i - 4 * Beat]));
+            }
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
+            for (std::size_t beat = 0; beat < 4; ++beat) {
+                ASSERT_EQ(results[beat], PitchEvent(midiNote)) << midiNote;
+            }
+            ++steps;
+            right += results[4] == PitchEvent(midiNote + step);
+        }
+        EXPECT_GE(right, steps - 2) << "step " << step << ": " << right << " of " << steps;
+    }
+}
