@@ -296,7 +296,8 @@ int CamdAudioSamplesAnalyzer::NearestHalftone(float period) const {
 // the check above hear over the whole stretch. Where the later half repeats clearly at another
 // half-tone, and clearly better than the whole stretch repeats at the half-tone found, that is the
 // note being sung now; so is a neighbouring half-tone or whole tone (the later half's period well
-// away from the half-tone found) at which the later half repeats better than at the half-tone found.
+// away from the half-tone found) at which the later half repeats better than at the half-tone found,
+// and a half-tone at which the later half repeats far better than the whole stretch does.
 int CamdAudioSamplesAnalyzer::LaterHalfHalftone(int halftone) {
     if (halftone < 0) {
         return halftone;
@@ -311,6 +312,13 @@ int CamdAudioSamplesAnalyzer::LaterHalfHalftone(int halftone) {
         std::fabs(12 * std::log2(period / later.period)) >= NeighbourStepDistance &&
         later.periodicity > periodVerifier.PeriodicityAt(period, PeriodVerifier::EPart::LaterHalf)) {
         // A step to a neighbouring note: the whole stretch repeats about as well at either period.
+        return laterHalftone;
+    }
+    if (laterHalftone != halftone && later.periodicity >= ClearLaterPeriodicity &&
+        later.periodicity >=
+            periodVerifier.FindPeak(later.period, DipSearchRelativeShift).periodicity + BeganWithinStretchGain) {
+        // The whole stretch repeats at the new note's period far worse: it has begun within the
+        // stretch (an octave leap up, whose period the note before does not share, most of all).
         return laterHalftone;
     }
     if (!(later.periodicity >= ClearLaterPeriodicity && later.periodicity > whole + LaterPeriodicityMargin)) {

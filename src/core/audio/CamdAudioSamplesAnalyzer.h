@@ -106,6 +106,9 @@ private:
     // this many half-tones from the half-tone found (not a note sung between the two).
     static constexpr int LargestNeighbourStep = 2;
     static constexpr float NeighbourStepDistance = 0.7f;
+    // A note whose period repeats this much better in the later half than in the whole stretch has
+    // begun within the stretch.
+    static constexpr float BeganWithinStretchGain = 0.3f;
     // For this many analyses after a leap, the note before it may still sound in the room.
     static constexpr int AnalysesAfterALeap = 2;
     // A note whose samples repeated at its half period at most this well on average has a clear

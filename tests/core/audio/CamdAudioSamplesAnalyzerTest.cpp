@@ -361,15 +361,17 @@ TEST(CamdAudioSamplesAnalyzerTest, MomentOfANearlyVanishedFundamentalInAHeldNote
     }
 }
 
-// A step by a half-tone or a whole tone, up or down, from a held note, within the stretch: the new
-// note fills its last 896 samples (20 ms). The whole stretch repeats about as well at either note, and
-// the recent winner kept the note before; the later half repeats better at the new one, which is
-// reported on nearly every step (before, on a fifth of the half-tone steps).
-TEST(CamdAudioSamplesAnalyzerTest, StepToANeighbourNoteWithinTheStretchGivesTheNewNote) {
+// A step by a half-tone or a whole tone, up or down, or a leap an octave up from a held note, within
+// the stretch: the new note fills its last 896 samples (20 ms). The whole stretch repeats about as
+// well at either neighbouring note, and at the note before as at the octave above it, and the recent
+// winner kept the note before; the later half repeats better at the new one (and at the octave far
+// better than the whole stretch), which is reported on nearly every step (before, on a fifth of the
+// half-tone steps and 2 of the 28 octave leaps).
+TEST(CamdAudioSamplesAnalyzerTest, StepToANeighbourNoteOrTheOctaveWithinTheStretchGivesTheNewNote) {
     constexpr std::size_t Beat = 2048;
     constexpr std::size_t StepAt = 1152;
     const std::vector<double> voice = {1, 0.6, 0.4, 0.3, 0.2};
-    for (const int step : {1, -1, 2, -2}) {
+    for (const int step : {1, -1, 2, -2, 12}) {
         int steps = 0;
         int right = 0;
         for (int midiNote = 45; midiNote <= 72; ++midiNote) {
