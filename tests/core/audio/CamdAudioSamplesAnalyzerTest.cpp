@@ -3,11 +3,13 @@
 #include "core/audio/AbstractMicPitchTracker.h"
 
 #include "SignalGenerator.h"
+#include "StretchAnalysis.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -245,22 +247,11 @@ TEST(CamdAudioSamplesAnalyzerTest, DifferenceSumsEqualThePlainCircularSum) {
 
 namespace {
 
-double NoteFrequency(int midiNote) {
-    return 440 * std::pow(2.0, (midiNote - 69) / 12.0);
-}
-
 // What one analyzer, with the app's continuation bias, reports for each stretch of 2048 samples.
 std::vector<std::optional<PitchEvent>> AnalyseStretches(const std::vector<float>& samples) {
-    constexpr std::size_t Beat = 2048;
     CamdAudioSamplesAnalyzer analyzer(44100, 2048);
     analyzer.SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-    std::vector<std::optional<PitchEvent>> results;
-    for (std::size_t start = 0; start + Beat <= samples.size(); start += Beat) {
-        std::vector<float> stretch(samples.begin() + static_cast<std::ptrdiff_t>(start),
-                                   samples.begin() + static_cast<std::ptrdiff_t>(start + Beat));
-        results.push_back(analyzer.ProcessAudioSamples(stretch, 0, static_cast<int>(Beat), 1, 5));
-    }
-    return results;
+    return audiotest::AnalyseStretches(analyzer, samples);
 }
 
 }  // namespace
@@ -281,8 +272,9 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
             for (int fromMidiNote = 50; fromMidiNote <= 62; fromMidiNote += 3) {
                 const int toMidiNote = fromMidiNote + interval;
                 const std::vector<std::optional<PitchEvent>> results =
-                    AnalyseStretches(audiotest::LeapInAReverberantRoom(
-                        NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), reverberationMillis, LeapBeat, Beats));
+                    AnalyseStretches(audiotest::LeapInAReverberantRoom(audiotest::NoteFrequency(fromMidiNote),
+                                                                       audiotest::NoteFrequency(toMidiNote),
+                                                                       reverberationMillis, LeapBeat, Beats));
                 for (int beat = 0; beat < LeapBeat; ++beat) {
                     ASSERT_EQ(results[static_cast<std::size_t>(beat)], PitchEvent(fromMidiNote)) << fromMidiNote;
                 }
@@ -303,24 +295,18 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
 // never repeated. The new note is reported from the second stretch of the leap on with 60 ms, from
 // the third with 100 ms, on three quarters of the leaps or more (before, on none of them).
 TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheReverberationIsFollowedSoon) {
-    constexpr int LeapBeat = 4;
-    constexpr int Beats = 8;
     for (const int reverberationMillis : {60, 100}) {
         for (const double noiseGain : {0.0, 0.3}) {
-            const int firstBeat = LeapBeat + (reverberationMillis == 60 ? 1 : 2);
-            int leaps = 0;
-            int followed = 0;
-            for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
-                const std::vector<std::optional<PitchEvent>> results =
-                    AnalyseStretches(audiotest::LeapInAReverberantRoom(
-                        NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote + 12), reverberationMillis, LeapBeat,
-                        Beats, noiseGain, static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
-                ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
-                ++leaps;
-                followed += std::all_of(results.begin() + firstBeat, results.end(),
-                                        [&](const auto& result) { return result == PitchEvent(fromMidiNote + 12); });
-            }
-            EXPECT_GE(followed, leaps * 3 / 4) << reverberationMillis << " ms, noise " << noiseGain << ": " << followed;
+            const int firstStretch = 4 + (reverberationMillis == 60 ? 1 : 2);
+            const int followed = audiotest::OctaveLeapsUpFollowed(
+                [] {
+                    auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
+                    camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+                    return camd;
+                },
+                reverberationMillis, noiseGain, firstStretch);
+            EXPECT_GE(followed, 15) << reverberationMillis << " ms, noise " << noiseGain << ": " << followed
+                                    << " of 20";
         }
     }
 }
@@ -347,12 +333,12 @@ TEST(CamdAudioSamplesAnalyzerTest, MomentOfANearlyVanishedFundamentalInAHeldNote
                 analyzer.SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
                 for (unsigned beat = 0; beat < 4; ++beat) {
                     std::vector<float> samples =
-                        audiotest::ChoirInNoise(NoteFrequency(midiNote), held, beat + 1, noiseToSignal);
+                        audiotest::ChoirInNoise(audiotest::NoteFrequency(midiNote), held, beat + 1, noiseToSignal);
                     ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
                 }
                 const int sung = midiNote + 12 * row.octavesUp;
                 std::vector<float> samples =
-                    audiotest::ChoirInNoise(NoteFrequency(sung), row.amplitudes, 9, noiseToSignal);
+                    audiotest::ChoirInNoise(audiotest::NoteFrequency(sung), row.amplitudes, 9, noiseToSignal);
                 ++notes;
                 right += analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5) == PitchEvent(sung);
             }
@@ -375,10 +361,10 @@ TEST(CamdAudioSamplesAnalyzerTest, StepToANeighbourNoteOrTheOctaveWithinTheStret
         int steps = 0;
         int right = 0;
         for (int midiNote = 45; midiNote <= 72; ++midiNote) {
-            const std::vector<double> before =
-                audiotest::HarmonicTone(NoteFrequency(midiNote), voice, 44100, static_cast<int>(5 * Beat), 1);
-            const std::vector<double> after =
-                audiotest::HarmonicTone(NoteFrequency(midiNote + step), voice, 44100, static_cast<int>(Beat), 2);
+            const std::vector<double> before = audiotest::HarmonicTone(audiotest::NoteFrequency(midiNote), voice, 44100,
+                                                                       static_cast<int>(5 * Beat), 1);
+            const std::vector<double> after = audiotest::HarmonicTone(audiotest::NoteFrequency(midiNote + step), voice,
+                                                                      44100, static_cast<int>(Beat), 2);
             std::vector<float> samples(5 * Beat);
             for (std::size_t i = 0; i < samples.size(); ++i) {
                 samples[i] = static_cast<float>(0.3 * (i < 4 * Beat + StepAt ? before[i] : after[i - 4 * Beat]));

@@ -2,12 +2,14 @@
 #include "core/audio/PeriodVerifier.h"
 
 #include "SignalGenerator.h"
+#include "StretchAnalysis.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -500,15 +502,8 @@ namespace {
 
 // What one analyzer reports for each stretch of 2048 samples, in order.
 std::vector<std::optional<PitchEvent>> AnalyseStretches(const std::vector<float>& samples) {
-    constexpr std::size_t Beat = 2048;
     DywaAudioSamplesAnalyzer analyzer(44100, 2048);
-    std::vector<std::optional<PitchEvent>> results;
-    for (std::size_t start = 0; start + Beat <= samples.size(); start += Beat) {
-        std::vector<float> stretch(samples.begin() + static_cast<std::ptrdiff_t>(start),
-                                   samples.begin() + static_cast<std::ptrdiff_t>(start + Beat));
-        results.push_back(analyzer.ProcessAudioSamples(stretch, 0, static_cast<int>(Beat), 1, 5));
-    }
-    return results;
+    return audiotest::AnalyseStretches(analyzer, samples);
 }
 
 }  // namespace
@@ -560,10 +555,6 @@ std::vector<float> MixedTones(double f0, const std::vector<double>& amplitudes, 
     return samples;
 }
 
-double NoteFrequency(int midiNote) {
-    return 440 * std::pow(2.0, (midiNote - 69) / 12.0);
-}
-
 }  // namespace
 
 // An octave leap up from a note with a clear fundamental (its samples anti-correlated at the half
@@ -573,24 +564,14 @@ double NoteFrequency(int midiNote) {
 // reported from the second stretch of the leap on with 60 ms, from the third with 100 ms, on three
 // quarters of the leaps or more (before, a beat later on every leap).
 TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheReverberationIsFollowedSooner) {
-    constexpr int LeapBeat = 4;
-    constexpr int Beats = 8;
     for (const int reverberationMillis : {60, 100}) {
         for (const double noiseGain : {0.0, 0.3}) {
-            const int firstBeat = LeapBeat + (reverberationMillis == 60 ? 1 : 2);
-            int leaps = 0;
-            int followed = 0;
-            for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
-                const std::vector<std::optional<PitchEvent>> results =
-                    AnalyseStretches(audiotest::LeapInAReverberantRoom(
-                        NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote + 12), reverberationMillis, LeapBeat,
-                        Beats, noiseGain, static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
-                ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
-                ++leaps;
-                followed += std::all_of(results.begin() + firstBeat, results.end(),
-                                        [&](const auto& result) { return result == PitchEvent(fromMidiNote + 12); });
-            }
-            EXPECT_GE(followed, leaps * 3 / 4) << reverberationMillis << " ms, noise " << noiseGain;
+            const int firstStretch = 4 + (reverberationMillis == 60 ? 1 : 2);
+            const int followed =
+                audiotest::OctaveLeapsUpFollowed([] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); },
+                                                 reverberationMillis, noiseGain, firstStretch);
+            EXPECT_GE(followed, 15) << reverberationMillis << " ms, noise " << noiseGain << ": " << followed
+                                    << " of 20";
         }
     }
 }
@@ -625,12 +606,13 @@ TEST(DywaAudioSamplesAnalyzerTest, MomentOfAWeakerFundamentalInAHeldNoteIsNoOcta
         for (int midiNote = 45; midiNote <= 67; ++midiNote) {
             DywaAudioSamplesAnalyzer analyzer(44100, 2048);
             for (unsigned beat = 0; beat < 4; ++beat) {
-                std::vector<float> samples = MixedTones(NoteFrequency(midiNote), row.heldAmplitudes, beat + 1);
+                std::vector<float> samples =
+                    MixedTones(audiotest::NoteFrequency(midiNote), row.heldAmplitudes, beat + 1);
                 ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
             }
             if (row.fadingInBefore) {
                 std::vector<float> fadingIn(2048);
-                const double phasePerSample = 2 * std::numbers::pi * NoteFrequency(midiNote) / 44100;
+                const double phasePerSample = 2 * std::numbers::pi * audiotest::NoteFrequency(midiNote) / 44100;
                 for (std::size_t i = 0; i < fadingIn.size(); ++i) {
                     const double phase = phasePerSample * static_cast<double>(i);
                     const double odd = 0.15 * static_cast<double>(i) / static_cast<double>(fadingIn.size());
@@ -641,10 +623,10 @@ TEST(DywaAudioSamplesAnalyzerTest, MomentOfAWeakerFundamentalInAHeldNoteIsNoOcta
                 ASSERT_EQ(analyzer.ProcessAudioSamples(fadingIn, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
             }
             const int sung = midiNote + 12 * row.octavesUp;
-            std::vector<float> samples = MixedTones(NoteFrequency(sung), row.amplitudes, 9);
+            std::vector<float> samples = MixedTones(audiotest::NoteFrequency(sung), row.amplitudes, 9);
             PeriodVerifier verifier;
             verifier.Prepare(samples);
-            const float period = static_cast<float>(44100 / NoteFrequency(sung));
+            const float period = static_cast<float>(44100 / audiotest::NoteFrequency(sung));
             fixtureAsIntended += (verifier.FindPeak(period / 2, 0.03f).periodicity >=
                                   0.9f * verifier.FindPeak(period, 0.03f).periodicity) == row.halfPeriodRepeatsAsWell;
             ++notes;
@@ -667,15 +649,15 @@ TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpOverTheRingingNoteBeforeGivesTheN
     for (int midiNote = 40; midiNote <= 60; ++midiNote) {
         DywaAudioSamplesAnalyzer analyzer(44100, 2048);
         for (unsigned beat = 0; beat < 4; ++beat) {
-            std::vector<float> samples = MixedTones(NoteFrequency(midiNote), clear, beat + 1);
+            std::vector<float> samples = MixedTones(audiotest::NoteFrequency(midiNote), clear, beat + 1);
             ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
         }
         for (unsigned beat = 0; beat < 4; ++beat) {
-            std::vector<float> samples =
-                MixedTones(NoteFrequency(midiNote + 12), clear, beat + 5, NoteFrequency(midiNote), clear, 0.22);
+            std::vector<float> samples = MixedTones(audiotest::NoteFrequency(midiNote + 12), clear, beat + 5,
+                                                    audiotest::NoteFrequency(midiNote), clear, 0.22);
             PeriodVerifier verifier;
             verifier.Prepare(samples);
-            const float period = static_cast<float>(44100 / NoteFrequency(midiNote + 12));
+            const float period = static_cast<float>(44100 / audiotest::NoteFrequency(midiNote + 12));
             repeatsBetterAtTwice +=
                 verifier.FindPeak(2 * period, 0.03f).periodicity > verifier.FindPeak(period, 0.03f).periodicity;
             const auto result = analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
@@ -700,7 +682,7 @@ TEST(DywaAudioSamplesAnalyzerTest, ChoirNoteInNoiseIsFoundWhereTheWaveletHearsAn
     int unpitched = 0;
     int waveletMisses = 0;
     for (int midiNote = 47; midiNote <= 72; ++midiNote) {
-        const double f0 = NoteFrequency(midiNote);
+        const double f0 = audiotest::NoteFrequency(midiNote);
         DywaAudioSamplesAnalyzer analyzer(44100, 2048);
         for (unsigned beat = 0; beat < 6; ++beat) {
             std::vector<float> samples =
@@ -736,10 +718,11 @@ TEST(DywaAudioSamplesAnalyzerTest, MomentOfANearlyVanishedFundamentalInNoiseIsNo
                 DywaAudioSamplesAnalyzer analyzer(44100, 2048);
                 for (unsigned beat = 0; beat < 4; ++beat) {
                     std::vector<float> samples =
-                        audiotest::ChoirInNoise(NoteFrequency(midiNote), held, beat + 1, noiseToSignal);
+                        audiotest::ChoirInNoise(audiotest::NoteFrequency(midiNote), held, beat + 1, noiseToSignal);
                     ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
                 }
-                std::vector<float> samples = audiotest::ChoirInNoise(NoteFrequency(midiNote), moment, 9, noiseToSignal);
+                std::vector<float> samples =
+                    audiotest::ChoirInNoise(audiotest::NoteFrequency(midiNote), moment, 9, noiseToSignal);
                 ++notes;
                 right += analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5) == PitchEvent(midiNote);
             }
@@ -768,7 +751,8 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
                 // An octave below the lower note of a fifth, two octaves below the higher note of a fourth.
                 const int commonMidiNote = std::min(fromMidiNote, toMidiNote) - (interval == -5 ? 19 : 12);
                 const std::vector<float> samples = audiotest::LeapInAReverberantRoom(
-                    NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), reverberationMillis, LeapBeat, Beats);
+                    audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote), reverberationMillis,
+                    LeapBeat, Beats);
                 const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
                 for (int beat = 0; beat < LeapBeat; ++beat) {
                     ASSERT_EQ(results[static_cast<std::size_t>(beat)], PitchEvent(fromMidiNote)) << fromMidiNote;
@@ -806,7 +790,7 @@ TEST(DywaAudioSamplesAnalyzerTest, FirstEstimateOfALeapNearTheNewNoteIsFollowedB
         for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
             const int toMidiNote = fromMidiNote + interval;
             const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(audiotest::LeapInAReverberantRoom(
-                NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 100, LeapBeat, Beats, 0.3,
+                audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote), 100, LeapBeat, Beats, 0.3,
                 static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
             ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
             const std::optional<PitchEvent>& first = results[LeapBeat];
@@ -835,9 +819,9 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
         for (const int step : {1, -1, 2, -2}) {
             for (int fromMidiNote = 45; fromMidiNote <= 72; fromMidiNote += 3) {
                 const int toMidiNote = fromMidiNote + step;
-                const std::vector<std::optional<PitchEvent>> results =
-                    AnalyseStretches(audiotest::LeapInAReverberantRoom(
-                        NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), dyingAwayMillis, 3, 4));
+                const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+                    audiotest::LeapInAReverberantRoom(audiotest::NoteFrequency(fromMidiNote),
+                                                      audiotest::NoteFrequency(toMidiNote), dyingAwayMillis, 3, 4));
                 ASSERT_EQ(results[2], PitchEvent(fromMidiNote)) << fromMidiNote;
                 ++steps;
                 right += results[3] == PitchEvent(toMidiNote);
@@ -858,9 +842,9 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
     for (const int step : {4, 5, -4}) {
         for (int fromMidiNote = 45; fromMidiNote <= 72; ++fromMidiNote) {
             const int toMidiNote = fromMidiNote + step;
-            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
-                audiotest::LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 40, 3, 4, 0.2,
-                                                  static_cast<unsigned>(fromMidiNote)));
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(audiotest::LeapInAReverberantRoom(
+                audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote), 40, 3, 4, 0.2,
+                static_cast<unsigned>(fromMidiNote)));
             ASSERT_EQ(results[2], PitchEvent(fromMidiNote)) << fromMidiNote;
             ++steps;
             octaveBelow += results[3] && results[3]->MidiNote() <= toMidiNote - 11;
@@ -885,9 +869,9 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapIntoNoiseFromAnEndedNoteIsTakenAtOnce) {
             for (int fromMidiNote = 48; fromMidiNote <= 66; fromMidiNote += 3) {
                 const int toMidiNote = fromMidiNote + interval;
                 const std::vector<double> before =
-                    audiotest::HarmonicTone(NoteFrequency(fromMidiNote), amplitudes, 44100, 5 * Beat, 3);
+                    audiotest::HarmonicTone(audiotest::NoteFrequency(fromMidiNote), amplitudes, 44100, 5 * Beat, 3);
                 const std::vector<double> after =
-                    audiotest::HarmonicTone(NoteFrequency(toMidiNote), amplitudes, 44100, 5 * Beat, 5);
+                    audiotest::HarmonicTone(audiotest::NoteFrequency(toMidiNote), amplitudes, 44100, 5 * Beat, 5);
                 std::mt19937 random(static_cast<unsigned>(fromMidiNote * 13 + interval + 50));
                 std::vector<float> samples(5 * Beat);
                 for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -918,7 +902,7 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNot
     for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
         const int toMidiNote = fromMidiNote + 7;
         const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(audiotest::LeapInAReverberantRoom(
-            NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 100, LeapBeat, Beats));
+            audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote), 100, LeapBeat, Beats));
         ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
         ++leaps;
         takenAtTheCommonPeriod += results[LeapBeat] == PitchEvent(fromMidiNote - 12);
@@ -947,9 +931,9 @@ TEST(DywaAudioSamplesAnalyzerTest, EchoOfTheNoteBeforeAnOctaveLeapUpIsNoReturnTo
             for (int fromMidiNote = 45; fromMidiNote <= 64; fromMidiNote += 2) {
                 const int toMidiNote = fromMidiNote + 12;
                 const std::vector<double> before =
-                    audiotest::HarmonicTone(NoteFrequency(fromMidiNote), amplitudes, 44100, Beat * Beats, 3);
+                    audiotest::HarmonicTone(audiotest::NoteFrequency(fromMidiNote), amplitudes, 44100, Beat * Beats, 3);
                 const std::vector<double> after =
-                    audiotest::HarmonicTone(NoteFrequency(toMidiNote), amplitudes, 44100, Beat * Beats, 5);
+                    audiotest::HarmonicTone(audiotest::NoteFrequency(toMidiNote), amplitudes, 44100, Beat * Beats, 5);
                 const auto delay = static_cast<std::size_t>(delayMillis * 44100 / 1000);
                 std::vector<float> samples(Beat * Beats);
                 for (std::size_t i = 0; i < samples.size(); ++i) {

@@ -109,4 +109,9 @@ inline std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amp
     return samples;
 }
 
+// The equal-tempered frequency of a MIDI note (69: A4 at 440 Hz).
+inline double NoteFrequency(int midiNote) {
+    return 440 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
+
 }  // namespace vocarix::audiotest

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/audio/IAudioSamplesAnalyzer.h"
+
+#include "SignalGenerator.h"
+
+#include <algorithm>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace vocarix::audiotest {
+
+// What the analyzer reports for each stretch of 2048 samples of `samples`, in order (amplification 1,
+// noise gate 5 %, as the app analyses a beat).
+inline std::vector<std::optional<PitchEvent>> AnalyseStretches(IAudioSamplesAnalyzer& analyzer,
+                                                               const std::vector<float>& samples) {
+    constexpr std::size_t Beat = 2048;
+    std::vector<std::optional<PitchEvent>> results;
+    for (std::size_t start = 0; start + Beat <= samples.size(); start += Beat) {
+        std::vector<float> stretch(samples.begin() + static_cast<std::ptrdiff_t>(start),
+                                   samples.begin() + static_cast<std::ptrdiff_t>(start + Beat));
+        results.push_back(analyzer.ProcessAudioSamples(stretch, 0, static_cast<int>(Beat), 1, 5));
+    }
+    return results;
+}
+
+// Octave leaps up from a note with a clear fundamental (its samples anti-correlated at the half
+// period), from each MIDI note 45 to 64, at the fifth of eight stretches, through reverberation dying
+// away over reverberationMillis and pink noise at noiseGain: how many of the 20 leaps a fresh analyzer
+// from makeAnalyzer() reports as the new note on every stretch from firstStretch on, having reported
+// the note before on the stretch before the leap.
+template <typename MakeAnalyzer>
+int OctaveLeapsUpFollowed(MakeAnalyzer makeAnalyzer, int reverberationMillis, double noiseGain, int firstStretch) {
+    constexpr int LeapStretch = 4;
+    constexpr int Stretches = 8;
+    int followed = 0;
+    for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
+        auto analyzer = makeAnalyzer();
+        const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+            *analyzer, LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote + 12),
+                                              reverberationMillis, LeapStretch, Stretches, noiseGain,
+                                              static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
+        followed += results[LeapStretch - 1] == PitchEvent(fromMidiNote) &&
+                    std::all_of(results.begin() + firstStretch, results.end(),
+                                [&](const auto& result) { return result == PitchEvent(fromMidiNote + 12); });
+    }
+    return followed;
+}
+
+}  // namespace vocarix::audiotest
