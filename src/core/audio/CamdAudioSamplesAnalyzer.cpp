@@ -26,7 +26,7 @@ void CamdAudioSamplesAnalyzer::OnNoPitchDetected() {
     RememberAnswer(-1, false);
 }
 
-void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool hasLaterHalf) {
+void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool isMeasured) {
     const bool isNewNote = !(halftone >= 0 && halftone == answeredHalftone);
     if (isNewNote) {
         halftoneBefore = halftone >= 0 ? answeredHalftone : -1;
@@ -38,7 +38,7 @@ void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool hasLaterHalf) {
 
     // How the samples repeat at the half period of the note answered: the whole stretch on average
     // over the analyses of the note, and the later half of this stretch.
-    if (answeredHalftone < 0 || !hasLaterHalf) {
+    if (answeredHalftone < 0 || !isMeasured) {
         halfPeriodicitySum = 0;
         halfPeriodicityCount = 0;
         halftoneBeforeHalfPeriodicity = 1;
@@ -66,14 +66,16 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
     CalculateNormalizedError();
     // A copy: pushing to the history may overwrite the history entry that won.
     CamdPitchCandidate bestCandidate = FindBestCandidate(stretch);
-    const bool hasLaterHalf = stretch.size() >= LaterHalfMinSampleCount;
-    if (hasLaterHalf) {
+    if (stretch.size() >= LaterHalfMinSampleCount) {
         bestCandidate.halftone = LaterHalfHalftone(bestCandidate.halftone);
+    }
+    const bool followsTheAnsweredNote = stretch.size() >= AnsweredNoteMinSampleCount;
+    if (followsTheAnsweredNote) {
         bestCandidate.halftone = AnsweredNoteOverOctaveJump(bestCandidate.halftone);
         bestCandidate.halftone = NoteInTheCommonPeriod(bestCandidate.halftone);
         bestCandidate.halftone = OctaveAboveTheAnsweredNote(bestCandidate.halftone);
     }
-    RememberAnswer(bestCandidate.halftone, hasLaterHalf);
+    RememberAnswer(bestCandidate.halftone, followsTheAnsweredNote);
 
     if (bestCandidate.halftone >= 6 && bestCandidate.halftone <= 54 && bestCurrentCandidate->halftone >= 7 &&
         bestCurrentCandidate->halftone <= 53) {

@@ -79,8 +79,8 @@ private:
     // begun under its ringing; otherwise `halftone`.
     int OctaveAboveTheAnsweredNote(int halftone) const;
     // Remembers the half-tone answered (−1: none), how many analyses in a row answered it, the one
-    // answered before it, and (from stretches with a later half) how the samples repeat at its half period.
-    void RememberAnswer(int halftone, bool hasLaterHalf);
+    // answered before it, and (where isMeasured) how the samples repeat at its half period.
+    void RememberAnswer(int halftone, bool isMeasured);
     // The average periodicity of the whole stretches at the half period of the note answered (1 when
     // unknown).
     float AnsweredAverageHalfPeriodicity() const;
@@ -97,6 +97,9 @@ private:
     // Stretches from this length on are asked for a new note in their later half (which then holds a
     // few periods of the low notes).
     static constexpr std::size_t LaterHalfMinSampleCount = 2048;
+    // From this length on the later half holds enough periods of a sung note for the note answered to
+    // be followed over a leap, a moment an octave above it, and the ringing of the note before.
+    static constexpr std::size_t AnsweredNoteMinSampleCount = 1024;
     // The later half's half-tone is taken from this periodicity on, and only when the later half
     // repeats at it by this much more than the whole stretch at the half-tone found.
     static constexpr float ClearLaterPeriodicity = 0.6f;

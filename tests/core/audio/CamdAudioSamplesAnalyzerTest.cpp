@@ -313,9 +313,11 @@ TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheRe
 
 // A choir's held note (three voices detuned by 12 cents) whose fundamental and third harmonic are
 // weak, in pink noise: for a moment they fade to 8 % of its second harmonic, and the samples repeat at
-// the half period nearly as well as at the period. That moment is the held note, not its octave; a
-// leap to the octave above the same held note is still taken at once (before, the moment came out an
-// octave high on 20 of the 23 notes clean and on all of them in noise).
+// the half period nearly as well as at the period. That moment is the held note, not its octave, in
+// stretches of 2048 samples on every note and in the 1024 of a fast song on three fifths of them or
+// more; a leap to the octave above the same held note is still taken at once (before, the moment came
+// out an octave high on 20 of the 23 notes clean and on all of them in noise, and on all of them in
+// 1024 samples).
 TEST(CamdAudioSamplesAnalyzerTest, MomentOfANearlyVanishedFundamentalInAHeldNoteIsNoOctaveLeap) {
     const std::vector<double> held = {0.3, 1, 0.3, 0.3, 0.1};
     const std::vector<double> moment = {0.08, 1, 0.08, 0.3, 0.03};
@@ -324,25 +326,30 @@ TEST(CamdAudioSamplesAnalyzerTest, MomentOfANearlyVanishedFundamentalInAHeldNote
         int octavesUp;
         std::vector<double> amplitudes;
     };
-    for (const double noiseToSignal : {0.0, 0.1, 0.2}) {
-        for (const Row& row : {Row{"moment", 0, moment}, Row{"leap to the octave", 1, held}}) {
-            int notes = 0;
-            int right = 0;
-            for (int midiNote = 45; midiNote <= 67; ++midiNote) {
-                CamdAudioSamplesAnalyzer analyzer(44100, 2048);
-                analyzer.SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-                for (unsigned beat = 0; beat < 4; ++beat) {
+    for (const int stretchLength : {2048, 1024}) {
+        for (const double noiseToSignal : {0.0, 0.1, 0.2}) {
+            for (const Row& row : {Row{"moment", 0, moment}, Row{"leap to the octave", 1, held}}) {
+                int notes = 0;
+                int right = 0;
+                for (int midiNote = 45; midiNote <= 67; ++midiNote) {
+                    CamdAudioSamplesAnalyzer analyzer(44100, 2048);
+                    analyzer.SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+                    for (unsigned beat = 0; beat < 4; ++beat) {
+                        std::vector<float> samples =
+                            audiotest::ChoirInNoise(audiotest::NoteFrequency(midiNote), held, beat + 1, noiseToSignal);
+                        ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, stretchLength, 1, 5), PitchEvent(midiNote))
+                            << midiNote;
+                    }
+                    const int sung = midiNote + 12 * row.octavesUp;
                     std::vector<float> samples =
-                        audiotest::ChoirInNoise(audiotest::NoteFrequency(midiNote), held, beat + 1, noiseToSignal);
-                    ASSERT_EQ(analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5), PitchEvent(midiNote)) << midiNote;
+                        audiotest::ChoirInNoise(audiotest::NoteFrequency(sung), row.amplitudes, 9, noiseToSignal);
+                    ++notes;
+                    right += analyzer.ProcessAudioSamples(samples, 0, stretchLength, 1, 5) == PitchEvent(sung);
                 }
-                const int sung = midiNote + 12 * row.octavesUp;
-                std::vector<float> samples =
-                    audiotest::ChoirInNoise(audiotest::NoteFrequency(sung), row.amplitudes, 9, noiseToSignal);
-                ++notes;
-                right += analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5) == PitchEvent(sung);
+                const int expected = row.octavesUp == 0 && stretchLength == 1024 ? notes * 3 / 5 : notes;
+                EXPECT_GE(right, expected) << row.name << ", " << stretchLength << " samples, noise " << noiseToSignal
+                                           << ": " << right << " of " << notes;
             }
-            EXPECT_EQ(right, notes) << row.name << ", noise " << noiseToSignal << ": " << right;
         }
     }
 }
