@@ -374,22 +374,17 @@ int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(int halftone) const {
     return halftone;
 }
 
-// In a reverberant room an octave leap up from a note with a clear fundamental is hidden for a beat
-// or two: the note before sounds on under the new one, and the sums and the check find its period.
-// The note answered alone hardly repeats at its half period. Where the later half of the stretch
-// before already repeated there far more than the note did on average, and the later half of this
-// stretch repeats there clearly, the note an octave above has begun.
+// An octave leap up from a note with a clear fundamental, hidden under its ringing in a reverberant
+// room (the sums and the check find its period), is followed where the history of the stretches says
+// it has begun (OctaveJump).
 int CamdAudioSamplesAnalyzer::OctaveAboveTheAnsweredNote(int halftone) const {
-    if (halftone < 0 || halftone != answeredHalftone || answeredCount < HeldCount || laterHalfPeriodicityAtHalf <= -1 ||
-        laterHalfPeriodicityAtHalf < AnsweredAverageHalfPeriodicity() + OctaveOnsetRise) {
+    if (halftone < 0 || halftone != answeredHalftone || answeredCount < HeldCount) {
         return halftone;
     }
-    const PeriodVerifier::Peak half = LaterHalfPeak(halftonePeriods[static_cast<std::size_t>(halftone)] / 2);
-    if (half.periodicity < OctaveOnsetPeriodicity ||
-        static_cast<float>(sampleRateHz) / half.period > PeriodChooser::HighestSungFrequency) {
-        return halftone;
-    }
-    return NearestHalftone(half.period);
+    const PeriodVerifier::Peak half = OctaveJump::OctaveAboveUnderTheRinging(
+        periodVerifier, sampleRateHz, halftonePeriods[static_cast<std::size_t>(halftone)], laterHalfPeriodicityAtHalf,
+        AnsweredAverageHalfPeriodicity());
+    return half.periodicity > -1 ? NearestHalftone(half.period) : halftone;
 }
 
 // A voice with a very weak fundamental (a choir's "aah") comes out an octave high for a moment

@@ -119,12 +119,8 @@ private:
     // from it is its ringing under the new note.
     static constexpr float ClearFundamentalHalfPeriodicity = -0.2f;
     // A note answered for this many analyses or more is held: it is kept over a moment an octave
-    // above it, and an octave leap up from it is heard under its ringing where the later half of the
-    // stretch before repeated at its half period this much more than the note did on average, and
-    // that of this stretch repeats there at least this well.
+    // above it, and an octave leap up from it is heard under its ringing.
     static constexpr int HeldCount = 3;
-    static constexpr float OctaveOnsetRise = 1.0f;
-    static constexpr float OctaveOnsetPeriodicity = 0.7f;
 
     int sampleRateHz;
     std::array<int, NumHalftones> halftoneDelays{};

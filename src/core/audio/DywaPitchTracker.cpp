@@ -34,10 +34,6 @@ constexpr int HeldConfidence = 3;
 // A jump to 2, 3 or 4 times the held frequency, within this share, is an octave jump (an octave, an
 // octave and a fifth, two octaves).
 constexpr float OctaveJumpTolerance = 0.08f;
-// A held note with a clear fundamental is anti-correlated at its half period; where the later half of
-// the stretch before repeated there this much more than the held note did on average, a note an
-// octave above it was beginning (see OctaveAboveTheHeldNote).
-constexpr float OctaveOnsetRise = 1.0f;
 // A period's peak is looked up within this share of it.
 constexpr float HeldPeriodSearchRelativeShift = 0.03f;
 // Within this share of the held period, the fractions of a period the later half was checked at are
@@ -325,24 +321,17 @@ PeriodVerifier::Peak DywaPitchTracker::LaterHalfPeak(float near) const {
     return periodVerifier.FindPeak(near, HeldPeriodSearchRelativeShift, PeriodVerifier::EPart::LaterHalf);
 }
 
-// In a reverberant room an octave leap up from a note with a clear fundamental is hidden for a beat
-// or two: the note before goes on sounding under the new one, and the samples repeat at its period
-// better than at the new note's, so that the period found is still the held one. The held note alone
-// hardly repeats at its half period. Where the later half of the stretch before already repeated
-// there far more than the held note did on average, and the later half of this stretch repeats there
-// clearly, the note an octave above has begun.
+// An octave leap up from a note with a clear fundamental, hidden under its ringing in a reverberant
+// room, is followed where the history of the stretches says it has begun (OctaveJump).
 float DywaPitchTracker::OctaveAboveTheHeldNote(float pitch) {
     if (!(pitch > 0) || prevPitch <= 0 || pitchConfidence < HeldConfidence ||
         !(std::fabs(pitch - prevPitch) <= LaterPeriodAgreement * prevPitch)) {
         return pitch;
     }
-    const float before = heldFractionPeriodicities[0];
-    if (before <= -1 || before < HeldAverageHalfPeriodicity() + OctaveOnsetRise) {
-        return pitch;
-    }
     const float rate = static_cast<float>(sampleRateHz);
-    const PeriodVerifier::Peak half = LaterHalfPeak(rate / pitch / 2);
-    if (half.periodicity < OctaveJump::BuiltUpPeriodicity || rate / half.period > PeriodChooser::HighestSungFrequency) {
+    const PeriodVerifier::Peak half = OctaveJump::OctaveAboveUnderTheRinging(
+        periodVerifier, sampleRateHz, rate / pitch, heldFractionPeriodicities[0], HeldAverageHalfPeriodicity());
+    if (!(half.periodicity > -1)) {
         return pitch;
     }
     lastPeriodicity = std::max(lastPeriodicity, half.periodicity);

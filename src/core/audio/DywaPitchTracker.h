@@ -20,8 +20,8 @@ namespace vocarix {
 // reported tells the note being sung from the common period of it and the note before, which goes on
 // sounding in the room, and from the octave below or above it that the stretch repeats at about as
 // well. A post-processing step smooths the result over successive calls and corrects octave jumps of
-// unclear analyses. Single-precision arithmetic
-// throughout; the wavelet computation assumes 44100 Hz and its result is scaled to SampleRateHz.
+// unclear analyses. Single-precision arithmetic throughout; the wavelet computation assumes 44100 Hz
+// and its result is scaled to SampleRateHz.
 //
 // The work arrays are allocated in the constructor for the longest stretch expected; a longer
 // stretch grows them once.

@@ -29,4 +29,19 @@ PeriodVerifier::Peak OctaveJump::HeldNoteOverTheJump(const PeriodVerifier& verif
     return held;
 }
 
+PeriodVerifier::Peak OctaveJump::OctaveAboveUnderTheRinging(const PeriodVerifier& verifier, int sampleRateHz,
+                                                            float heldPeriod, float laterHalfBefore,
+                                                            float heldAverageHalfPeriodicity) {
+    if (laterHalfBefore <= -1 || laterHalfBefore < heldAverageHalfPeriodicity + OctaveOnsetRise) {
+        return {};
+    }
+    const PeriodVerifier::Peak half =
+        verifier.FindPeak(heldPeriod / 2, PeakSearchRelativeShift, PeriodVerifier::EPart::LaterHalf);
+    if (half.periodicity < OctaveOnsetPeriodicity ||
+        static_cast<float>(sampleRateHz) / half.period > PeriodChooser::HighestSungFrequency) {
+        return {};
+    }
+    return half;
+}
+
 }  // namespace vocarix

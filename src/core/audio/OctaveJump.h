@@ -11,7 +11,8 @@ namespace vocarix {
 // time: a sung new note builds up, so that the stretch before already repeated at its period, or it
 // begins within the stretch, whose later half then repeats at it far better than the whole stretch,
 // while the jump inside a held note comes at once with the held period still repeating better. The
-// evidence, shared by the analyzers.
+// evidence for the one and the other, and for an octave leap up hidden under the ringing of the held
+// note, shared by the analyzers.
 class OctaveJump {
 public:
     // The held period must repeat at least this much better than the new one to be kept: in noise the
@@ -40,6 +41,23 @@ public:
     // heldAverageHalfPeriodicity: how the held note's stretches repeated at its half period on average.
     static PeriodVerifier::Peak HeldNoteOverTheJump(const PeriodVerifier& verifier, float heldPeriod, float jumpPeriod,
                                                     float laterHalfBefore, float heldAverageHalfPeriodicity);
+
+    // In a reverberant room an octave leap up from a note with a clear fundamental is hidden for a
+    // beat or two: the note before sounds on under the new one, and the period found is still the
+    // held one. The held note alone hardly repeats at its half period. Where the later half of the
+    // stretch before already repeated there this much more than the held note did on average ...
+    static constexpr float OctaveOnsetRise = 1.0f;
+    // ... and the later half of this stretch repeats there at least this well, the note an octave
+    // above has begun.
+    static constexpr float OctaveOnsetPeriodicity = 0.7f;
+
+    // The peak of the later half of the prepared stretch (sampled at sampleRateHz) at the half of
+    // heldPeriod where the octave above the held note has begun under its ringing; periodicity −1
+    // otherwise. laterHalfBefore: how the later half of the stretch before repeated at the half
+    // period (−1: unknown).
+    static PeriodVerifier::Peak OctaveAboveUnderTheRinging(const PeriodVerifier& verifier, int sampleRateHz,
+                                                           float heldPeriod, float laterHalfBefore,
+                                                           float heldAverageHalfPeriodicity);
 };
 
 }  // namespace vocarix
