@@ -109,9 +109,9 @@ private:
     PeriodVerifier::Peak LaterHalfPeak(float near) const;
     // The note an octave above the held one (refined to the later half of the prepared stretch) in
     // place of `pitch` (scaled to SampleRateHz) at the held note's period, where the later halves of
-    // the stretch before and of this one repeat at the half of that period far more than the held
-    // note did on average (its fundamental was clear), this one clearly; otherwise `pitch`. A note
-    // taken so counts as a clear leap.
+    // the stretch before and of this one (or of this one alone, by still more) repeat at the half of
+    // that period far more than the held note did on average (its fundamental was clear), this one
+    // clearly; otherwise `pitch`. A note taken so counts as a clear leap.
     float OctaveAboveTheHeldNote(float pitch);
     // The octave above `pitch` (scaled to SampleRateHz, refined to the later half of the prepared
     // stretch) where `pitch` lies below the held note, the octave above is the smaller step from it

@@ -32,12 +32,12 @@ PeriodVerifier::Peak OctaveJump::HeldNoteOverTheJump(const PeriodVerifier& verif
 PeriodVerifier::Peak OctaveJump::OctaveAboveUnderTheRinging(const PeriodVerifier& verifier, int sampleRateHz,
                                                             float heldPeriod, float laterHalfBefore,
                                                             float heldAverageHalfPeriodicity) {
-    if (laterHalfBefore <= -1 || laterHalfBefore < heldAverageHalfPeriodicity + OctaveOnsetRise) {
-        return {};
-    }
     const PeriodVerifier::Peak half =
         verifier.FindPeak(heldPeriod / 2, PeakSearchRelativeShift, PeriodVerifier::EPart::LaterHalf);
-    if (half.periodicity < OctaveOnsetPeriodicity ||
+    const bool hasRisenBefore = laterHalfBefore > -1 && laterHalfBefore >= heldAverageHalfPeriodicity + OctaveOnsetRise;
+    const bool hasRisenSuddenly =
+        heldAverageHalfPeriodicity > -1 && half.periodicity >= heldAverageHalfPeriodicity + OctaveOnsetSuddenRise;
+    if ((!hasRisenBefore && !hasRisenSuddenly) || half.periodicity < OctaveOnsetPeriodicity ||
         static_cast<float>(sampleRateHz) / half.period > PeriodChooser::HighestSungFrequency) {
         return {};
     }

@@ -47,6 +47,9 @@ public:
     // held one. The held note alone hardly repeats at its half period. Where the later half of the
     // stretch before already repeated there this much more than the held note did on average ...
     static constexpr float OctaveOnsetRise = 1.0f;
+    // ... or the later half of this stretch alone this much more (the leap came too late in the
+    // stretch before to show there) ...
+    static constexpr float OctaveOnsetSuddenRise = 1.4f;
     // ... and the later half of this stretch repeats there at least this well, the note an octave
     // above has begun.
     static constexpr float OctaveOnsetPeriodicity = 0.7f;
@@ -54,7 +57,8 @@ public:
     // The peak of the later half of the prepared stretch (sampled at sampleRateHz) at the half of
     // heldPeriod where the octave above the held note has begun under its ringing; periodicity −1
     // otherwise. laterHalfBefore: how the later half of the stretch before repeated at the half
-    // period (−1: unknown).
+    // period (−1: unknown); heldAverageHalfPeriodicity: how the held note's stretches repeated there
+    // on average.
     static PeriodVerifier::Peak OctaveAboveUnderTheRinging(const PeriodVerifier& verifier, int sampleRateHz,
                                                            float heldPeriod, float laterHalfBefore,
                                                            float heldAverageHalfPeriodicity);

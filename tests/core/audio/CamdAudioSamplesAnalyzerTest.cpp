@@ -295,18 +295,23 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
 // never repeated. The new note is reported from the second stretch of the leap on with 60 ms, from
 // the third with 100 ms, on three quarters of the leaps or more (before, on none of them).
 TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheReverberationIsFollowedSoon) {
-    for (const int reverberationMillis : {60, 100}) {
-        for (const double noiseGain : {0.0, 0.3}) {
+    const auto makeCamd = [] {
+        auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
+        camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+        return camd;
+    };
+    for (const double noiseGain : {0.0, 0.3}) {
+        for (const int reverberationMillis : {60, 100}) {
             const int firstStretch = 4 + (reverberationMillis == 60 ? 1 : 2);
-            const int followed = audiotest::OctaveLeapsUpFollowed(
-                [] {
-                    auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
-                    camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-                    return camd;
-                },
-                reverberationMillis, noiseGain, firstStretch);
+            const int followed =
+                audiotest::OctaveLeapsUpFollowed(makeCamd, reverberationMillis, noiseGain, firstStretch);
             EXPECT_GE(followed, 15) << reverberationMillis << " ms, noise " << noiseGain << ": " << followed
                                     << " of 20";
+        }
+        for (const int reverberationMillis : {45, 60}) {
+            const int followed = audiotest::OctaveLeapsUpFollowed(makeCamd, reverberationMillis, noiseGain, 5, 1024);
+            EXPECT_GE(followed, 15) << "leap in the middle of a stretch, " << reverberationMillis << " ms, noise "
+                                    << noiseGain << ": " << followed << " of 20";
         }
     }
 }

@@ -562,16 +562,23 @@ std::vector<float> MixedTones(double f0, const std::vector<double>& amplitudes, 
 // samples repeat at the old period better than at the new one while the old note sounds on, but
 // already clearly at the half period, where the old note alone never repeated. The new note is
 // reported from the second stretch of the leap on with 60 ms, from the third with 100 ms, on three
-// quarters of the leaps or more (before, a beat later on every leap).
+// quarters of the leaps or more (before, a beat later on every leap). A leap in the middle of a
+// stretch, through 45 or 60 ms, shows too little in that stretch to be taken there, but the new note
+// is reported from the next stretch on (before, from the one after it on every leap).
 TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheReverberationIsFollowedSooner) {
-    for (const int reverberationMillis : {60, 100}) {
-        for (const double noiseGain : {0.0, 0.3}) {
+    const auto makeDywa = [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); };
+    for (const double noiseGain : {0.0, 0.3}) {
+        for (const int reverberationMillis : {60, 100}) {
             const int firstStretch = 4 + (reverberationMillis == 60 ? 1 : 2);
             const int followed =
-                audiotest::OctaveLeapsUpFollowed([] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); },
-                                                 reverberationMillis, noiseGain, firstStretch);
+                audiotest::OctaveLeapsUpFollowed(makeDywa, reverberationMillis, noiseGain, firstStretch);
             EXPECT_GE(followed, 15) << reverberationMillis << " ms, noise " << noiseGain << ": " << followed
                                     << " of 20";
+        }
+        for (const int reverberationMillis : {45, 60}) {
+            const int followed = audiotest::OctaveLeapsUpFollowed(makeDywa, reverberationMillis, noiseGain, 5, 1024);
+            EXPECT_GE(followed, 15) << "leap in the middle of a stretch, " << reverberationMillis << " ms, noise "
+                                    << noiseGain << ": " << followed << " of 20";
         }
     }
 }

@@ -64,19 +64,21 @@ inline std::vector<double> PinkNoise(int sampleCount, unsigned seed) {
     return samples;
 }
 
-// A held note for leapBeat stretches of 2048 samples, then a leap to another note in a reverberant
-// room: the held note dies away with the given time constant while the new one swells in over 30 ms,
-// with pink noise at noiseGain of the notes' level; `beats` stretches in all.
+// A held note for leapBeat stretches of 2048 samples (and leapSampleInBeat samples more), then a leap
+// to another note in a reverberant room: the held note dies away with the given time constant while
+// the new one swells in over 30 ms, with pink noise at noiseGain of the notes' level; `beats` stretches
+// in all.
 inline std::vector<float> LeapInAReverberantRoom(double fromHz, double toHz, int reverberationMillis, int leapBeat,
                                                  int beats, double noiseGain = 0, unsigned noiseSeed = 1,
-                                                 const std::vector<double>& amplitudes = {0.6, 1, 0.5, 0.3, 0.2}) {
+                                                 const std::vector<double>& amplitudes = {0.6, 1, 0.5, 0.3, 0.2},
+                                                 int leapSampleInBeat = 0) {
     constexpr int Beat = 2048;
     const std::vector<double> before = HarmonicTone(fromHz, amplitudes, 44100, Beat * beats, 3);
     const std::vector<double> after = HarmonicTone(toHz, amplitudes, 44100, Beat * beats, 5);
     const std::vector<double> noise = PinkNoise(Beat * beats, noiseSeed);
     std::vector<float> samples(static_cast<std::size_t>(Beat * beats));
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double t = (static_cast<double>(i) - leapBeat * Beat) / 44100;
+        const double t = (static_cast<double>(i) - leapBeat * Beat - leapSampleInBeat) / 44100;
         const double dyingAway = t < 0 ? 1 : std::exp(-t * 1000 / reverberationMillis);
         const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
         samples[i] = static_cast<float>(0.3 * (dyingAway * before[i] + swellingIn * after[i] + noiseGain * noise[i]));

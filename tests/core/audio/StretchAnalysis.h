@@ -27,21 +27,23 @@ inline std::vector<std::optional<PitchEvent>> AnalyseStretches(IAudioSamplesAnal
 }
 
 // Octave leaps up from a note with a clear fundamental (its samples anti-correlated at the half
-// period), from each MIDI note 45 to 64, at the fifth of eight stretches, through reverberation dying
-// away over reverberationMillis and pink noise at noiseGain: how many of the 20 leaps a fresh analyzer
-// from makeAnalyzer() reports as the new note on every stretch from firstStretch on, having reported
-// the note before on the stretch before the leap.
+// period), from each MIDI note 45 to 64, at the fifth of eight stretches (leapSampleInStretch samples
+// into it), through reverberation dying away over reverberationMillis and pink noise at noiseGain: how
+// many of the 20 leaps a fresh analyzer from makeAnalyzer() reports as the new note on every stretch
+// from firstStretch on, having reported the note before on the stretch before the leap.
 template <typename MakeAnalyzer>
-int OctaveLeapsUpFollowed(MakeAnalyzer makeAnalyzer, int reverberationMillis, double noiseGain, int firstStretch) {
+int OctaveLeapsUpFollowed(MakeAnalyzer makeAnalyzer, int reverberationMillis, double noiseGain, int firstStretch,
+                          int leapSampleInStretch = 0) {
     constexpr int LeapStretch = 4;
     constexpr int Stretches = 8;
     int followed = 0;
     for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
         auto analyzer = makeAnalyzer();
         const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
-            *analyzer, LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote + 12),
-                                              reverberationMillis, LeapStretch, Stretches, noiseGain,
-                                              static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
+            *analyzer,
+            LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote + 12), reverberationMillis,
+                                   LeapStretch, Stretches, noiseGain, static_cast<unsigned>(fromMidiNote),
+                                   {1, 0.4, 0.25, 0.1}, leapSampleInStretch));
         followed += results[LeapStretch - 1] == PitchEvent(fromMidiNote) &&
                     std::all_of(results.begin() + firstStretch, results.end(),
                                 [&](const auto& result) { return result == PitchEvent(fromMidiNote + 12); });
