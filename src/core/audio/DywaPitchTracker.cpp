@@ -23,9 +23,9 @@ constexpr float NoPitch = -1;
 constexpr int LeapConfidence = 2;
 // From this periodicity on, a pitch is taken as sung (see ComputePitch).
 constexpr float ClearPeriodicity = 0.6f;
-// A leap up to this frequency ratio (an octave, and a little less than a half-tone more) is taken at
-// once in noise where the held note no longer repeats in the later half of the stretch, this much
-// less than the new pitch does.
+// A leap down, or up to this frequency ratio (an octave, and a little less than a half-tone more), is
+// taken at once in noise where the held note no longer repeats in the later half of the stretch, this
+// much less than the new pitch does.
 constexpr float LargestStepWithoutClearPeriodicity = 2.1f;
 constexpr float EndedNoteMargin = 0.2f;
 // From this confidence on a pitch counts as a held note: the post-processing corrects an octave jump
@@ -201,16 +201,17 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
 }
 
 // In noise a sung note repeats less clearly than ClearPeriodicity, and refusing the first analysis
-// of each new note would report the note before for a whole beat. A leap of up to an octave is taken
-// at once where the samples repeat at the new pitch (MinPeriodicity or better) and the later half of
-// the prepared stretch repeats at the held note's period clearly worse: the note before has ended
-// (an octave error of a weak fundamental goes on repeating at the held period). Larger jumps still
-// need a clear periodicity: in noise a choir's lowest notes come out two octaves up for a moment.
+// of each new note would report the note before for a whole beat. A leap down, or up by at most an
+// octave, is taken at once where the samples repeat at the new pitch (MinPeriodicity or better) and
+// the later half of the prepared stretch repeats at the held note's period clearly worse: the note
+// before has ended (an octave error of a weak fundamental goes on repeating at the held period).
+// Larger jumps up still need a clear periodicity: in noise a choir's lowest notes come out two
+// octaves up for a moment.
 bool DywaPitchTracker::HasLeftTheHeldNote(float pitch) const {
     if (!(prevPitch > 0) || lastPeriodicity < PeriodChooser::MinPeriodicity) {
         return false;
     }
-    if (StepRatio(pitch, prevPitch) > LargestStepWithoutClearPeriodicity) {
+    if (pitch > prevPitch && pitch / prevPitch > LargestStepWithoutClearPeriodicity) {
         return false;
     }
     const float atHeld = LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch).periodicity;

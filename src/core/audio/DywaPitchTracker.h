@@ -87,11 +87,11 @@ public:
 
 private:
     void EnsureCapacity(int sampleCount);
-    // The verified pitch taken at once on a clear leap (or, in a stretch verified, a leap of up to an
-    // octave away from a held note that has ended), otherwise post-processed.
+    // The verified pitch taken at once on a clear leap (or, in a stretch verified, a leap down or up to
+    // an octave from a held note that has ended), otherwise post-processed.
     float FollowPitch(float pitch, bool isVerified);
     // Whether the later half of the prepared stretch no longer repeats at the held note, clearly less
-    // than at `pitch`, a leap of up to an octave from it at which the samples repeat.
+    // than at `pitch`, a leap down or up to an octave from it at which the samples repeat.
     bool HasLeftTheHeldNote(float pitch) const;
     // The held pitch (refined to the later half of the prepared stretch) in place of a sudden octave
     // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four

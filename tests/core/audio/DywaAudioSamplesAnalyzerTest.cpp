@@ -860,38 +860,47 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
     EXPECT_LE(octaveBelow, 2) << "of " << steps << " steps";
 }
 
-// A leap by a major third, a fourth, a fifth, a major sixth or an octave, up or down, from a note
-// held clean into loud white noise (its RMS 1.2 or 1.3 times the note's): the samples repeat at the
-// new note only about as well as the gate of a clear leap (ClearPeriodicity) or a little less, while
-// the note before is gone. The new note is reported from the first stretch after the leap (before,
-// the post-processing refused it there and reported the note before on most leaps, and on the
-// sixths and octaves until the leaps taken at once reached beyond a fifth).
+// A leap by a major third, a fourth, a fifth, a major sixth or an octave, up or down, or down by an
+// octave and a fifth or two octaves, from a note held clean into loud white noise (its RMS 1.2 or 1.3
+// times the note's): the samples repeat at the new note only about as well as the gate of a clear
+// leap (ClearPeriodicity) or a little less, while the note before is gone. The new note is reported
+// from the first stretch after the leap (before, the post-processing refused it there and reported
+// the note before on most leaps, and on the sixths and octaves until the leaps taken at once reached
+// beyond a fifth, and on the leaps down beyond an octave until they were taken too).
 TEST(DywaAudioSamplesAnalyzerTest, LeapIntoNoiseFromAnEndedNoteIsTakenAtOnce) {
     const std::vector<double> amplitudes = {0.6, 1, 0.5, 0.3, 0.2};
     constexpr int Beat = 2048;
     for (const double noiseRms : {1.2, 1.3}) {
-        int leaps = 0;
-        int takenAtOnce = 0;
-        for (const int interval : {4, 5, 7, 9, 12, -4, -5, -7, -9, -12}) {
-            for (int fromMidiNote = 48; fromMidiNote <= 66; fromMidiNote += 3) {
-                const int toMidiNote = fromMidiNote + interval;
-                const std::vector<double> before =
-                    audiotest::HarmonicTone(audiotest::NoteFrequency(fromMidiNote), amplitudes, 44100, 5 * Beat, 3);
-                const std::vector<double> after =
-                    audiotest::HarmonicTone(audiotest::NoteFrequency(toMidiNote), amplitudes, 44100, 5 * Beat, 5);
-                std::mt19937 random(static_cast<unsigned>(fromMidiNote * 13 + interval + 50));
-                std::vector<float> samples(5 * Beat);
-                for (std::size_t i = 0; i < samples.size(); ++i) {
-                    const double white = (static_cast<double>(random()) / 4294967295.0 - 0.5) * std::sqrt(12.0);
-                    samples[i] = static_cast<float>(0.2 * (i < 3 * Beat ? before[i] : after[i] + noiseRms * white));
+        // Leaps up to an octave, and leaps down beyond one (from higher notes, into the sung range).
+        for (const bool beyondAnOctave : {false, true}) {
+            const std::vector<int> intervals =
+                beyondAnOctave ? std::vector<int>{-19, -24} : std::vector<int>{4, 5, 7, 9, 12, -4, -5, -7, -9, -12};
+            const int lowestFromMidiNote = beyondAnOctave ? 64 : 48;
+            int leaps = 0;
+            int takenAtOnce = 0;
+            for (const int interval : intervals) {
+                for (int fromMidiNote = lowestFromMidiNote; fromMidiNote <= lowestFromMidiNote + 18;
+                     fromMidiNote += 3) {
+                    const int toMidiNote = fromMidiNote + interval;
+                    const std::vector<double> before =
+                        audiotest::HarmonicTone(audiotest::NoteFrequency(fromMidiNote), amplitudes, 44100, 5 * Beat, 3);
+                    const std::vector<double> after =
+                        audiotest::HarmonicTone(audiotest::NoteFrequency(toMidiNote), amplitudes, 44100, 5 * Beat, 5);
+                    std::mt19937 random(static_cast<unsigned>(fromMidiNote * 13 + interval + 50));
+                    std::vector<float> samples(5 * Beat);
+                    for (std::size_t i = 0; i < samples.size(); ++i) {
+                        const double white = (static_cast<double>(random()) / 4294967295.0 - 0.5) * std::sqrt(12.0);
+                        samples[i] = static_cast<float>(0.2 * (i < 3 * Beat ? before[i] : after[i] + noiseRms * white));
+                    }
+                    const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
+                    ASSERT_EQ(results[2], PitchEvent(fromMidiNote)) << fromMidiNote;
+                    ++leaps;
+                    takenAtOnce += results[3] == PitchEvent(toMidiNote);
                 }
-                const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
-                ASSERT_EQ(results[2], PitchEvent(fromMidiNote)) << fromMidiNote;
-                ++leaps;
-                takenAtOnce += results[3] == PitchEvent(toMidiNote);
             }
+            EXPECT_GE(takenAtOnce, leaps * 85 / 100)
+                << "noise RMS " << noiseRms << (beyondAnOctave ? ", leaps down beyond an octave" : "");
         }
-        EXPECT_GE(takenAtOnce, leaps * 85 / 100) << "noise RMS " << noiseRms;
     }
 }
 
