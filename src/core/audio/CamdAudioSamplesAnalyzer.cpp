@@ -216,8 +216,13 @@ CamdPitchCandidate CamdAudioSamplesAnalyzer::FindBestCandidate(std::span<const f
 
     // The recent winner, favoured by the same share, keeps answering until a current candidate is
     // clearly better than it; where the samples now repeat at another half-tone, that one answers.
-    if (bestHistoryCandidate != nullptr &&
-        bestCurrentCandidate->normalizedErrorWithBias >= bestHistoryCandidate->normalizedError * keptShare) {
+    // In loud noise whose spectrum falls with frequency (and over a low note, whose samples hardly
+    // change over so short a lag) the sums are smallest at the shortest lags: a current winner above
+    // the sung notes at whose period the samples repeat only on the slope down from there is no note.
+    const bool isNoNote = IsAboveTheSungNotes(bestCurrentCandidate->halftone) &&
+                          !(PeakAtHalftone(bestCurrentCandidate->halftone).periodicity > -1);
+    if (bestHistoryCandidate != nullptr && (isNoNote || bestCurrentCandidate->normalizedErrorWithBias >=
+                                                            bestHistoryCandidate->normalizedError * keptShare)) {
         CamdPitchCandidate answer = *bestHistoryCandidate;
         answer.halftone = CheckedHalftone(answer.halftone);
         return answer;
@@ -268,12 +273,9 @@ int CamdAudioSamplesAnalyzer::CheckedHalftone(int halftone) {
     // Above the sung notes the period check has no candidate at the half-tone found itself; it stands
     // when the samples repeat there, at a peak of their periodicity near it (not on the slope down
     // from the shortest lags, as a low note has), about as well as at the period chosen.
-    if (period < static_cast<float>(sampleRateHz) / PeriodChooser::HighestSungFrequency) {
-        const PeriodVerifier::Peak high = periodVerifier.FindPeak(period, PeriodChooser::PeakSearchRelativeShift);
-        if (std::fabs(high.period - period) <= DipSearchRelativeShift * period &&
-            high.periodicity >= HighPeriodTolerance * chosen.periodicity) {
-            return halftone;
-        }
+    if (IsAboveTheSungNotes(halftone) &&
+        PeakAtHalftone(halftone).periodicity >= HighPeriodTolerance * chosen.periodicity) {
+        return halftone;
     }
 
     const int nearest = NearestHalftone(chosen.period);
@@ -288,6 +290,17 @@ int CamdAudioSamplesAnalyzer::CheckedHalftone(int halftone) {
         return halftone;
     }
     return nearest;
+}
+
+bool CamdAudioSamplesAnalyzer::IsAboveTheSungNotes(int halftone) const {
+    return halftone >= 0 && halftonePeriods[static_cast<std::size_t>(halftone)] <
+                                static_cast<float>(sampleRateHz) / PeriodChooser::HighestSungFrequency;
+}
+
+PeriodVerifier::Peak CamdAudioSamplesAnalyzer::PeakAtHalftone(int halftone) const {
+    const float period = halftonePeriods[static_cast<std::size_t>(halftone)];
+    const PeriodVerifier::Peak peak = periodVerifier.FindPeak(period, PeriodChooser::PeakSearchRelativeShift);
+    return std::fabs(peak.period - period) <= DipSearchRelativeShift * period ? peak : PeriodVerifier::Peak{};
 }
 
 int CamdAudioSamplesAnalyzer::NearestHalftone(float period) const {

@@ -62,6 +62,11 @@ private:
     void FindDips();
     // The half-tone at whose period the prepared stretch repeats, checked from the half-tone found.
     int CheckedHalftone(int halftone);
+    // Whether the half-tone lies above the sung notes (PeriodChooser::HighestSungFrequency).
+    bool IsAboveTheSungNotes(int halftone) const;
+    // The peak of periodicity of the prepared stretch at the half-tone's period (within
+    // DipSearchRelativeShift of it); periodicity −1 where the samples repeat there only on a slope.
+    PeriodVerifier::Peak PeakAtHalftone(int halftone) const;
     // The half-tone nearest a period in samples.
     int NearestHalftone(float period) const;
     // The half-tone of a note that has begun within the prepared stretch, heard in its later half;

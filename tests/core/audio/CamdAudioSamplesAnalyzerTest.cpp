@@ -391,3 +391,38 @@ TEST(CamdAudioSamplesAnalyzerTest, StepToANeighbourNoteOrTheOctaveWithinTheStret
         EXPECT_GE(right, steps - 2) << "step " << step << ": " << right << " of " << steps;
     }
 }
+
+// A low note with a strong fundamental (an "ooh", E2 to E3, with a strong or a weaker second
+// harmonic) held in pink noise at twice its level: the difference sums are smallest at the shortest
+// lags, where neither the noise nor the note has changed much, and the samples repeat there only on
+// the slope down from no lag at all. From the third stretch on hardly any stretch is answered at the
+// top of the range (before, 64 of 208), and more than half give the note (before, 89 of 208).
+TEST(CamdAudioSamplesAnalyzerTest, LowNoteInLoudNoiseIsNotAnsweredAtTheTopOfTheRange) {
+    constexpr int Stretches = 10;
+    int stretches = 0;
+    int atTheTop = 0;
+    int right = 0;
+    for (const std::vector<double>& amplitudes : {std::vector<double>{1, 0.3, 0.1}, std::vector<double>{1, 0.6, 0.2}}) {
+        for (int midiNote = 40; midiNote <= 52; ++midiNote) {
+            const std::vector<double> note =
+                audiotest::HarmonicTone(audiotest::NoteFrequency(midiNote), amplitudes, 44100, 2048 * Stretches,
+                                        static_cast<unsigned>(midiNote));
+            const std::vector<double> noise =
+                audiotest::PinkNoise(2048 * Stretches, static_cast<unsigned>(midiNote * 7 + 1));
+            std::vector<float> samples(note.size());
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                samples[i] = static_cast<float>(0.3 * (note[i] + 2 * noise[i]));
+            }
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
+            for (std::size_t stretch = 2; stretch < results.size(); ++stretch) {
+                ++stretches;
+                atTheTop += results[stretch] &&
+                            results[stretch]->MidiNote() ==
+                                CamdAudioSamplesAnalyzer::MinNote + CamdAudioSamplesAnalyzer::NumHalftones - 1;
+                right += results[stretch] == PitchEvent(midiNote);
+            }
+        }
+    }
+    EXPECT_LE(atTheTop, stretches / 20) << "of " << stretches;
+    EXPECT_GT(right, stretches / 2) << "of " << stretches;
+}
