@@ -41,6 +41,8 @@ void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool isMeasured) {
     if (answeredHalftone < 0 || !isMeasured) {
         halfPeriodicitySum = 0;
         halfPeriodicityCount = 0;
+        settledHalfPeriodicitySum = 0;
+        settledHalfPeriodicityCount = 0;
         halftoneBeforeHalfPeriodicity = 1;
         laterHalfPeriodicityAtHalf = -1;
         return;
@@ -49,15 +51,29 @@ void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool isMeasured) {
         halftoneBeforeHalfPeriodicity = AnsweredAverageHalfPeriodicity();
         halfPeriodicitySum = 0;
         halfPeriodicityCount = 0;
+        settledHalfPeriodicitySum = 0;
+        settledHalfPeriodicityCount = 0;
     }
     const float halfPeriod = halftonePeriods[static_cast<std::size_t>(answeredHalftone)] / 2;
-    halfPeriodicitySum += periodVerifier.PeriodicityAt(halfPeriod);
+    const float atHalf = periodVerifier.PeriodicityAt(halfPeriod);
+    halfPeriodicitySum += atHalf;
     ++halfPeriodicityCount;
+    if (answeredCount > AnalysesAfterALeap) {
+        settledHalfPeriodicitySum += atHalf;
+        ++settledHalfPeriodicityCount;
+    }
     laterHalfPeriodicityAtHalf = periodVerifier.PeriodicityAt(halfPeriod, PeriodVerifier::EPart::LaterHalf);
 }
 
 float CamdAudioSamplesAnalyzer::AnsweredAverageHalfPeriodicity() const {
     return halfPeriodicityCount > 0 ? halfPeriodicitySum / static_cast<float>(halfPeriodicityCount) : 1;
+}
+
+float CamdAudioSamplesAnalyzer::SettledAverageHalfPeriodicity() const {
+    const float average = AnsweredAverageHalfPeriodicity();
+    return settledHalfPeriodicityCount > 0
+               ? std::min(average, settledHalfPeriodicitySum / static_cast<float>(settledHalfPeriodicityCount))
+               : average;
 }
 
 std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<const float> stretch) {
@@ -396,7 +412,7 @@ int CamdAudioSamplesAnalyzer::OctaveAboveTheAnsweredNote(int halftone) const {
     }
     const PeriodVerifier::Peak half = OctaveJump::OctaveAboveUnderTheRinging(
         periodVerifier, sampleRateHz, halftonePeriods[static_cast<std::size_t>(halftone)], laterHalfPeriodicityAtHalf,
-        AnsweredAverageHalfPeriodicity());
+        SettledAverageHalfPeriodicity());
     return half.periodicity > -1 ? NearestHalftone(half.period) : halftone;
 }
 

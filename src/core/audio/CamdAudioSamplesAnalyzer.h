@@ -89,6 +89,10 @@ private:
     // The average periodicity of the whole stretches at the half period of the note answered (1 when
     // unknown).
     float AnsweredAverageHalfPeriodicity() const;
+    // The lower of that average and the same over the answered note's analyses after the first
+    // AnalysesAfterALeap: in a reverberant room the ringing of the note before raises the first ones,
+    // as the onset of the next note raises the last one of a short note.
+    float SettledAverageHalfPeriodicity() const;
 
     // Half-tones with a higher frequency than PeriodChooser::HighestSungFrequency have no candidate
     // of their own in the period check: it knows only the periods of sung notes. Such a half-tone stands when the
@@ -149,6 +153,8 @@ private:
     int halftoneBefore = -1;
     float halfPeriodicitySum = 0;
     int halfPeriodicityCount = 0;
+    float settledHalfPeriodicitySum = 0;
+    int settledHalfPeriodicityCount = 0;
     float halftoneBeforeHalfPeriodicity = 1;
     float laterHalfPeriodicityAtHalf = -1;
 };

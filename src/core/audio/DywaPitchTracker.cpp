@@ -331,7 +331,7 @@ float DywaPitchTracker::OctaveAboveTheHeldNote(float pitch) {
     }
     const float rate = static_cast<float>(sampleRateHz);
     const PeriodVerifier::Peak half = OctaveJump::OctaveAboveUnderTheRinging(
-        periodVerifier, sampleRateHz, rate / pitch, heldFractionPeriodicities[0], HeldAverageHalfPeriodicity());
+        periodVerifier, sampleRateHz, rate / pitch, heldFractionPeriodicities[0], SettledAverageHalfPeriodicity());
     if (!(half.periodicity > -1)) {
         return pitch;
     }
@@ -573,12 +573,23 @@ void DywaPitchTracker::RememberHeldPeriod(float pitch) {
         heldPeriodCount = 1;
         heldHalfPeriodicity = atHalf;
         heldHalfPeriodicitySum = atHalf;
+        settledHalfPeriodicitySum = 0;
+    }
+    if (heldPeriodCount > AnalysesAfterALeap) {
+        settledHalfPeriodicitySum += atHalf;
     }
     heldNotePeriod = period;
 }
 
 float DywaPitchTracker::HeldAverageHalfPeriodicity() const {
     return heldHalfPeriodicitySum / static_cast<float>(std::max(heldPeriodCount, 1));
+}
+
+float DywaPitchTracker::SettledAverageHalfPeriodicity() const {
+    const float average = HeldAverageHalfPeriodicity();
+    return heldPeriodCount > AnalysesAfterALeap
+               ? std::min(average, settledHalfPeriodicitySum / static_cast<float>(heldPeriodCount - AnalysesAfterALeap))
+               : average;
 }
 
 bool DywaPitchTracker::IsHeldNoteOfWeakFundamental() const {

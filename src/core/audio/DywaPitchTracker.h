@@ -140,6 +140,10 @@ private:
     // How periodic the samples were at the half period of the note the last analyses reported, on
     // average over them (meaningful while a note is held).
     float HeldAverageHalfPeriodicity() const;
+    // The lower of that average and the same over the held note's analyses after the first
+    // AnalysesAfterALeap: in a reverberant room the ringing of the note before raises the first ones,
+    // as the onset of the next note raises the last one of a short note.
+    float SettledAverageHalfPeriodicity() const;
     // Whether the note the last analyses reported (at least WeakFundamentalHeldCount of them in a
     // row) repeated at its half period at least WeakFundamentalHalfPeriodicity well all along.
     bool IsHeldNoteOfWeakFundamental() const;
@@ -173,11 +177,13 @@ private:
     // where it repeats more clearly at it (−1: no candidate).
     float lastPeriodicity = -1;
     // The period (in samples) of the pitch the last analyses reported, how many of them in a row
-    // reported it and the lowest periodicity at its half among them and their sum (−1 and 0: none).
+    // reported it and the lowest periodicity at its half among them and their sum (−1 and 0: none),
+    // and the sum over those after the first AnalysesAfterALeap.
     float heldNotePeriod = -1;
     int heldPeriodCount = 0;
     float heldHalfPeriodicity = -1;
     float heldHalfPeriodicitySum = 0;
+    float settledHalfPeriodicitySum = 0;
     // The period of the pitch reported before heldNotePeriod (−1: none, or a pause between them) and
     // the lowest periodicity at its half while it was reported (1: none).
     float noteBeforePeriod = -1;

@@ -293,7 +293,11 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
 // the old note sounds on, the difference sums are smallest at its period, and the samples repeat
 // there better than at the new one, but already clearly at its half period, where the old note alone
 // never repeated. The new note is reported from the second stretch of the leap on with 60 ms, from
-// the third with 100 ms, on three quarters of the leaps or more (before, on none of them).
+// the third with 100 ms, on three quarters of the leaps or more (before, on none of them). A leap in
+// the middle of a stretch, through 45 or 60 ms, is reported from the next stretch on (before, from
+// the one after it on every leap), and so is a leap a quarter into a stretch through 70 ms from a held
+// note sung an octave below the note before it, whose ringing fills the held note's first stretches
+// (before, on none or one of the 20 leaps).
 TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheReverberationIsFollowedSoon) {
     const auto makeCamd = [] {
         auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
@@ -313,6 +317,8 @@ TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheRe
             EXPECT_GE(followed, 15) << "leap in the middle of a stretch, " << reverberationMillis << " ms, noise "
                                     << noiseGain << ": " << followed << " of 20";
         }
+        const int afterALeapDown = audiotest::OctaveLeapsUpAfterALeapDownFollowed(makeCamd, 70, noiseGain);
+        EXPECT_GE(afterALeapDown, 15) << "after a leap down, noise " << noiseGain << ": " << afterALeapDown << " of 20";
     }
 }
 

@@ -564,7 +564,10 @@ std::vector<float> MixedTones(double f0, const std::vector<double>& amplitudes, 
 // reported from the second stretch of the leap on with 60 ms, from the third with 100 ms, on three
 // quarters of the leaps or more (before, a beat later on every leap). A leap in the middle of a
 // stretch, through 45 or 60 ms, shows too little in that stretch to be taken there, but the new note
-// is reported from the next stretch on (before, from the one after it on every leap).
+// is reported from the next stretch on (before, from the one after it on every leap). So is a leap a
+// quarter into a stretch through 70 ms from a held note sung an octave below the note before it,
+// whose ringing fills the held note's first stretches: they no longer count in how the held note
+// repeats at its half period (before, on none or one of the 20 leaps).
 TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheReverberationIsFollowedSooner) {
     const auto makeDywa = [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); };
     for (const double noiseGain : {0.0, 0.3}) {
@@ -580,6 +583,8 @@ TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheRe
             EXPECT_GE(followed, 15) << "leap in the middle of a stretch, " << reverberationMillis << " ms, noise "
                                     << noiseGain << ": " << followed << " of 20";
         }
+        const int afterALeapDown = audiotest::OctaveLeapsUpAfterALeapDownFollowed(makeDywa, 70, noiseGain);
+        EXPECT_GE(afterALeapDown, 15) << "after a leap down, noise " << noiseGain << ": " << afterALeapDown << " of 20";
     }
 }
 

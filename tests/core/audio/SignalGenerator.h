@@ -86,6 +86,44 @@ inline std::vector<float> LeapInAReverberantRoom(double fromHz, double toHz, int
     return samples;
 }
 
+// The equal-tempered frequency of a MIDI note (69: A4 at 440 Hz).
+inline double NoteFrequency(int midiNote) {
+    return 440 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
+
+// A note of NotesInAReverberantRoom, and the sample it begins at.
+struct SungNote {
+    int midiNote;
+    int startSample;
+};
+
+// Notes sung one after another in a reverberant room, each a harmonic tone of the given amplitudes
+// from its start sample on: it swells in over 30 ms and dies away with the given time constant once
+// the next one has begun; pink noise at noiseGain of the notes' level; sampleCount samples at 44100 Hz.
+inline std::vector<float> NotesInAReverberantRoom(const std::vector<SungNote>& notes, int sampleCount,
+                                                  int reverberationMillis, double noiseGain, unsigned noiseSeed,
+                                                  const std::vector<double>& amplitudes) {
+    std::vector<double> mix(static_cast<std::size_t>(sampleCount), 0.0);
+    for (std::size_t n = 0; n < notes.size(); ++n) {
+        const std::vector<double> tone = HarmonicTone(NoteFrequency(notes[n].midiNote), amplitudes, 44100, sampleCount,
+                                                      static_cast<unsigned>(n + 3));
+        const double start = notes[n].startSample;
+        const double end = n + 1 < notes.size() ? notes[n + 1].startSample : sampleCount;
+        for (std::size_t i = static_cast<std::size_t>(notes[n].startSample); i < mix.size(); ++i) {
+            const double t = static_cast<double>(i);
+            const double swellingIn = std::min(1.0, (t - start) / 44100 / 0.03);
+            const double dyingAway = t < end ? 1 : std::exp(-(t - end) / 44100 * 1000 / reverberationMillis);
+            mix[i] += swellingIn * dyingAway * tone[i];
+        }
+    }
+    const std::vector<double> noise = PinkNoise(sampleCount, noiseSeed);
+    std::vector<float> samples(mix.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(0.3 * (mix[i] + noiseGain * noise[i]));
+    }
+    return samples;
+}
+
 // A choir singing f0 in pink noise: copies of a harmonic tone detuned by −12, 0 and +12 cents, and
 // the noise at noiseToSignal of its RMS, scaled to a peak of about 0.3.
 inline std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amplitudes, unsigned seed,
@@ -109,11 +147,6 @@ inline std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amp
         samples[i] = static_cast<float>(0.1 * (choir[i] / rms + noiseToSignal * noise[i]));
     }
     return samples;
-}
-
-// The equal-tempered frequency of a MIDI note (69: A4 at 440 Hz).
-inline double NoteFrequency(int midiNote) {
-    return 440 * std::pow(2.0, (midiNote - 69) / 12.0);
 }
 
 }  // namespace vocarix::audiotest

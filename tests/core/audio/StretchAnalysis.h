@@ -51,4 +51,30 @@ int OctaveLeapsUpFollowed(MakeAnalyzer makeAnalyzer, int reverberationMillis, do
     return followed;
 }
 
+// Octave leaps up a quarter into the ninth stretch through reverberation dying away over
+// reverberationMillis and pink noise at noiseGain, from a note (each MIDI note 45 to 64, with a clear
+// fundamental) held from the fourth stretch on that was itself sung an octave below the note before
+// it, whose ringing fills its first stretches: how many of the 20 leaps a fresh analyzer from
+// makeAnalyzer() reports as the new note on every stretch after the one the leap is in, having
+// reported the held note on the stretch before it.
+template <typename MakeAnalyzer>
+int OctaveLeapsUpAfterALeapDownFollowed(MakeAnalyzer makeAnalyzer, int reverberationMillis, double noiseGain) {
+    constexpr int Beat = 2048;
+    constexpr int LeapStretch = 8;
+    constexpr int Stretches = 12;
+    int followed = 0;
+    for (int midiNote = 45; midiNote <= 64; ++midiNote) {
+        auto analyzer = makeAnalyzer();
+        const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+            *analyzer, NotesInAReverberantRoom(
+                           {{midiNote + 12, 0}, {midiNote, 3 * Beat}, {midiNote + 12, LeapStretch * Beat + Beat / 4}},
+                           Stretches * Beat, reverberationMillis, noiseGain, static_cast<unsigned>(midiNote),
+                           {1, 0.4, 0.25, 0.1}));
+        followed += results[LeapStretch - 1] == PitchEvent(midiNote) &&
+                    std::all_of(results.begin() + LeapStretch + 1, results.end(),
+                                [&](const auto& result) { return result == PitchEvent(midiNote + 12); });
+    }
+    return followed;
+}
+
 }  // namespace vocarix::audiotest
