@@ -379,11 +379,11 @@ int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(int halftone) const {
     }
     const PeriodVerifier::Peak answered = LaterHalfPeak(answeredPeriod);
     const bool isJustAfterALeap = halftoneBefore >= 0 && answeredCount <= AnalysesAfterALeap;
-    if (isJustAfterALeap && ofAnswered == 2 && halftone == halftoneBefore &&
-        halftoneBeforeHalfPeriodicity < ClearFundamentalHalfPeriodicity) {
-        // Just after an octave leap up from a note with a clear fundamental, that note sounds on in
-        // the room, and together with the new one the samples repeat at its period as it alone did:
-        // the new note goes on where the later half repeats at it.
+    if (halftoneBefore >= 0 && answeredCount <= EchoAnalysesAfterAnOctaveLeap && ofAnswered == 2 &&
+        halftone == halftoneBefore && halftoneBeforeHalfPeriodicity < ClearFundamentalHalfPeriodicity) {
+        // After an octave leap up from a note with a clear fundamental, that note sounds on in the
+        // room, and together with the new one the samples repeat at its period as it alone did: the
+        // new note goes on where the later half repeats at it.
         return answered.periodicity >= PeriodChooser::MinPeriodicity ? answeredHalftone : halftone;
     }
     if (isJustAfterALeap) {

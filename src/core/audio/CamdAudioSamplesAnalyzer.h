@@ -123,6 +123,11 @@ private:
     static constexpr float BeganWithinStretchGain = 0.3f;
     // For this many analyses after a leap, the note before it may still sound in the room.
     static constexpr int AnalysesAfterALeap = 2;
+    // For this many analyses after an octave leap up from a note with a clear fundamental, that note
+    // found again is its ringing in the room under the new one, not a return to it: sung again, it
+    // no longer repeats at the new note's period, its half period, where a clear fundamental is
+    // anti-correlated.
+    static constexpr int EchoAnalysesAfterAnOctaveLeap = 4;
     // A note whose samples repeated at its half period at most this well on average has a clear
     // fundamental (they are anti-correlated there): its period found just after an octave leap up
     // from it is its ringing under the new note.

@@ -322,6 +322,28 @@ TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheRe
     }
 }
 
+// An octave leap up from a note with a clear fundamental through 80 to 140 ms of reverberation: once
+// the new note is answered, the difference sums can again be smallest at the period of the note
+// before, sounding on under it, for a few stretches. No leap goes back to the note before there
+// (before, 11 of the 140 did).
+TEST(CamdAudioSamplesAnalyzerTest, RingingOfTheNoteBeforeAnOctaveLeapUpIsNoReturnToIt) {
+    constexpr int LeapStretch = 4;
+    int leaps = 0;
+    int wentBack = 0;
+    for (const int reverberationMillis : {80, 90, 100, 110, 120, 130, 140}) {
+        for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(audiotest::LeapInAReverberantRoom(
+                audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(fromMidiNote + 12),
+                reverberationMillis, LeapStretch, 10, 0, static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
+            ASSERT_EQ(results[LeapStretch - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
+            ++leaps;
+            const auto newNote = std::find(results.begin() + LeapStretch, results.end(), PitchEvent(fromMidiNote + 12));
+            wentBack += std::find(newNote, results.end(), PitchEvent(fromMidiNote)) != results.end();
+        }
+    }
+    EXPECT_EQ(wentBack, 0) << "of " << leaps << " leaps";
+}
+
 // A choir's held note (three voices detuned by 12 cents) whose fundamental and third harmonic are
 // weak, in pink noise: for a moment they fade to 8 % of its second harmonic, and the samples repeat at
 // the half period nearly as well as at the period. That moment is the held note, not its octave, in
