@@ -28,8 +28,17 @@ void CamdAudioSamplesAnalyzer::OnNoPitchDetected() {
 
 void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool isMeasured) {
     const bool isNewNote = !(halftone >= 0 && halftone == answeredHalftone);
+    // Just after a leap the first estimate of the new note can be a few half-tones off, the note
+    // before still sounding in it: a step from it within CommonPeriod::FirstEstimateAgreement
+    // refines it, and the note before stays the one leapt from.
+    const bool refinesTheEstimate =
+        isNewNote && halftone >= 0 && answeredHalftone >= 0 && halftoneBefore >= 0 && halftone != halftoneBefore &&
+        answeredCount <= AnalysesAfterALeap &&
+        std::fabs(halftonePeriods[static_cast<std::size_t>(halftone)] -
+                  halftonePeriods[static_cast<std::size_t>(answeredHalftone)]) <=
+            CommonPeriod::FirstEstimateAgreement * halftonePeriods[static_cast<std::size_t>(answeredHalftone)];
     if (isNewNote) {
-        halftoneBefore = halftone >= 0 ? answeredHalftone : -1;
+        halftoneBefore = refinesTheEstimate ? halftoneBefore : halftone >= 0 ? answeredHalftone : -1;
         answeredHalftone = halftone;
         answeredCount = halftone >= 0 ? 1 : 0;
     } else {
@@ -48,7 +57,9 @@ void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool isMeasured) {
         return;
     }
     if (isNewNote) {
-        halftoneBeforeHalfPeriodicity = AnsweredAverageHalfPeriodicity();
+        if (!refinesTheEstimate) {
+            halftoneBeforeHalfPeriodicity = AnsweredAverageHalfPeriodicity();
+        }
         halfPeriodicitySum = 0;
         halfPeriodicityCount = 0;
         settledHalfPeriodicitySum = 0;
@@ -374,11 +385,19 @@ int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(int halftone) const {
     const float period = halftonePeriods[static_cast<std::size_t>(halftone)];
     const float answeredPeriod = halftonePeriods[static_cast<std::size_t>(answeredHalftone)];
     const int ofAnswered = CommonPeriod::MultipleWithin(period, answeredPeriod, CommonPeriod::MaxMultipleOfHeld);
+    const bool isJustAfterALeap = halftoneBefore >= 0 && answeredCount <= AnalysesAfterALeap;
     if (ofAnswered < 2) {
-        return halftone;
+        if (!isJustAfterALeap) {
+            return halftone;
+        }
+        // A multiple of the note before only: the common period of it and the note just leapt to,
+        // whose first estimate (the half-tone answered) may have been a little off.
+        const PeriodVerifier::Peak best = CommonPeriod::NewNoteNearItsFirstEstimate(
+            periodVerifier, sampleRateHz, period, halftonePeriods[static_cast<std::size_t>(halftoneBefore)],
+            answeredPeriod);
+        return best.periodicity > -1 ? NearestHalftone(best.period) : halftone;
     }
     const PeriodVerifier::Peak answered = LaterHalfPeak(answeredPeriod);
-    const bool isJustAfterALeap = halftoneBefore >= 0 && answeredCount <= AnalysesAfterALeap;
     if (halftoneBefore >= 0 && answeredCount <= EchoAnalysesAfterAnOctaveLeap && ofAnswered == 2 &&
         halftone == halftoneBefore && halftoneBeforeHalfPeriodicity < ClearFundamentalHalfPeriodicity) {
         // After an octave leap up from a note with a clear fundamental, that note sounds on in the

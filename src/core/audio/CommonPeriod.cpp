@@ -46,4 +46,20 @@ PeriodVerifier::Peak CommonPeriod::BestNewNoteInTheMultiple(const PeriodVerifier
     return best;
 }
 
+PeriodVerifier::Peak CommonPeriod::NewNoteNearItsFirstEstimate(const PeriodVerifier& verifier, int sampleRateHz,
+                                                               float period, float beforePeriod, float estimatePeriod) {
+    const int ofBefore = MultipleWithin(period, beforePeriod, MaxMultipleOfHeld);
+    if (ofBefore < 2) {
+        return {};
+    }
+    const PeriodVerifier::Peak best = BestNewNoteInTheMultiple(verifier, sampleRateHz, period, ofBefore);
+    const float atBefore =
+        verifier.FindPeak(beforePeriod, PeakSearchRelativeShift, PeriodVerifier::EPart::LaterHalf).periodicity;
+    if (std::fabs(best.period - estimatePeriod) <= FirstEstimateAgreement * estimatePeriod &&
+        best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > atBefore) {
+        return best;
+    }
+    return {};
+}
+
 }  // namespace vocarix

@@ -21,6 +21,9 @@ public:
     static constexpr int MaxFraction = 5;
     // How far each fraction of a common period is climbed to its peak of periodicity (a quarter-tone).
     static constexpr float PeakSearchRelativeShift = 0.03f;
+    // The first estimate of a note just leapt to, while the note before still sounds, lies within
+    // this share of the note (a minor third).
+    static constexpr float FirstEstimateAgreement = 0.2f;
 
     // The whole multiple of `of`, from 2 to maxMultiple, that `value` is within the relative
     // tolerance; 0 for none.
@@ -35,6 +38,14 @@ public:
     // (periodicity −1 where none lies in the sung range).
     static PeriodVerifier::Peak BestNewNoteInTheMultiple(const PeriodVerifier& verifier, int sampleRateHz, float period,
                                                          int multiple);
+
+    // Just after a leap from the note of beforePeriod to a note first estimated at estimatePeriod,
+    // where `period` is a multiple of the note before only: the common period of it and the note
+    // just leapt to. The new note is the best new note in that multiple where it lies within
+    // FirstEstimateAgreement of the estimate and the later half of the prepared stretch repeats at it
+    // at least MinPeriodicity well and better than at the note before; periodicity −1 otherwise.
+    static PeriodVerifier::Peak NewNoteNearItsFirstEstimate(const PeriodVerifier& verifier, int sampleRateHz,
+                                                            float period, float beforePeriod, float estimatePeriod);
 };
 
 }  // namespace vocarix

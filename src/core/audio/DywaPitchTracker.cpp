@@ -84,9 +84,6 @@ constexpr float ClearFundamentalHalfPeriodicity = -0.6f;
 // later half of the stretch repeats there no more than SmallerStepMargin worse.
 constexpr float LargestSmallerStep = 1.5f;
 constexpr float SmallerStepMargin = 0.15f;
-// The first estimate of a note just leapt to lies within this share (a little more than a half-tone)
-// of the note.
-constexpr float LeapEstimateAgreement = 0.07f;
 // A note in a common period that repeats in the later half of the stretch no more than this much
 // worse than the common period is the new note, also where the leap was taken to the common period.
 constexpr float CommonPeriodMargin = 0.2f;
@@ -261,21 +258,10 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
         }
         if (!(std::fabs(period - heldPeriod) <= LaterPeriodAgreement * heldPeriod)) {
             // A multiple of the note before only: the common period of it and the note just leapt
-            // to, whose first estimate may have been off by up to a half-tone. The new note is the
-            // fraction near the held one where it repeats in the later half better than the note before.
-            const int ofBefore =
-                CommonPeriod::MultipleWithin(period, noteBeforePeriod, CommonPeriod::MaxMultipleOfHeld);
-            if (ofBefore < 2) {
-                return pitch;
-            }
-            const PeriodVerifier::Peak best =
-                CommonPeriod::BestNewNoteInTheMultiple(periodVerifier, sampleRateHz, period, ofBefore);
-            if (std::fabs(best.period - heldPeriod) <= LeapEstimateAgreement * heldPeriod &&
-                best.periodicity >= PeriodChooser::MinPeriodicity &&
-                best.periodicity > LaterHalfPeak(noteBeforePeriod).periodicity) {
-                return rate / best.period;
-            }
-            return pitch;
+            // to, whose first estimate (the held one) may have been a little off.
+            const PeriodVerifier::Peak best = CommonPeriod::NewNoteNearItsFirstEstimate(
+                periodVerifier, sampleRateHz, period, noteBeforePeriod, heldPeriod);
+            return best.periodicity > -1 ? rate / best.period : pitch;
         }
         // The leap just taken may itself have been to the common period: an octave below the note
         // before, which a note a fifth (or a tenth) above that one shares with it. The period found

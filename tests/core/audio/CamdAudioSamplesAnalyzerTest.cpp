@@ -322,6 +322,24 @@ TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheRe
     }
 }
 
+// A leap by a fourth up or down or a fifth up from a note with a clear fundamental through 100 ms of
+// reverberation, in pink noise: on many leaps the first stretch after it comes out a half-tone off
+// the new note (the note before still sounds), the next one gives the new note, and the one after
+// that repeats best at the common period of the new note and the note before, a multiple of neither
+// first estimate. Once the first stretch has given a note near the new one, hardly any later stretch
+// is an octave or more off it (before, more than half of these leaps gave the common period there).
+TEST(CamdAudioSamplesAnalyzerTest, FirstEstimateOfALeapNearTheNewNoteIsFollowedByItNotByTheCommonPeriod) {
+    const audiotest::FirstEstimatedLeaps leaps = audiotest::LeapsFirstEstimatedNearTheNewNote(
+        [] {
+            auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
+            camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+            return camd;
+        },
+        1);
+    EXPECT_GE(leaps.nearAtOnce, 25) << "the fixture shows the fault";
+    EXPECT_LE(leaps.thenOctavesOff, leaps.nearAtOnce / 10) << "of " << leaps.nearAtOnce << " leaps";
+}
+
 // An octave leap up from a note with a clear fundamental through 80 to 140 ms of reverberation: once
 // the new note is answered, the difference sums can again be smallest at the period of the note
 // before, sounding on under it, for a few stretches. No leap goes back to the note before there

@@ -794,29 +794,10 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
 // the first stretch has given a note near the new one, no later stretch is an octave or more off it
 // (before, two fifths of these leaps gave the common period on a later stretch).
 TEST(DywaAudioSamplesAnalyzerTest, FirstEstimateOfALeapNearTheNewNoteIsFollowedByItNotByTheCommonPeriod) {
-    constexpr int LeapBeat = 4;
-    constexpr int Beats = 8;
-    int nearAtOnce = 0;
-    int thenOctavesOff = 0;
-    for (const int interval : {5, -5, 7}) {
-        for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
-            const int toMidiNote = fromMidiNote + interval;
-            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(audiotest::LeapInAReverberantRoom(
-                audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote), 100, LeapBeat, Beats, 0.3,
-                static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
-            ASSERT_EQ(results[LeapBeat - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
-            const std::optional<PitchEvent>& first = results[LeapBeat];
-            if (!first || std::abs(first->MidiNote() - toMidiNote) > 1) {
-                continue;
-            }
-            ++nearAtOnce;
-            thenOctavesOff += std::any_of(results.begin() + LeapBeat + 1, results.end(), [&](const auto& result) {
-                return result && std::abs(result->MidiNote() - toMidiNote) >= 12;
-            });
-        }
-    }
-    EXPECT_GE(nearAtOnce, 30) << "the fixture shows the fault";
-    EXPECT_EQ(thenOctavesOff, 0) << "of " << nearAtOnce << " leaps";
+    const audiotest::FirstEstimatedLeaps leaps = audiotest::LeapsFirstEstimatedNearTheNewNote(
+        [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); }, 1);
+    EXPECT_GE(leaps.nearAtOnce, 30) << "the fixture shows the fault";
+    EXPECT_EQ(leaps.thenOctavesOff, 0) << "of " << leaps.nearAtOnce << " leaps";
 }
 
 // A step by a half-tone or a whole tone, up or down, with the note before dying away over 40 or 60 ms

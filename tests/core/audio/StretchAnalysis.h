@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <cstddef>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,42 @@ int OctaveLeapsUpAfterALeapDownFollowed(MakeAnalyzer makeAnalyzer, int reverbera
                                 [&](const auto& result) { return result == PitchEvent(midiNote + 12); });
     }
     return followed;
+}
+
+// Leaps by a fourth up or down or a fifth up from each MIDI note 45 to 64 (a clear fundamental)
+// through 100 ms of reverberation, in pink noise, at the fifth of eight stretches: of the leaps whose
+// first stretch a fresh analyzer from makeAnalyzer() reports within largestEstimateError half-tones
+// of the new note (having reported the note before on the stretch before the leap), how many it then
+// reports an octave or more off the new note on a later stretch.
+struct FirstEstimatedLeaps {
+    int nearAtOnce = 0;
+    int thenOctavesOff = 0;
+};
+template <typename MakeAnalyzer>
+FirstEstimatedLeaps LeapsFirstEstimatedNearTheNewNote(MakeAnalyzer makeAnalyzer, int largestEstimateError) {
+    constexpr int LeapStretch = 4;
+    constexpr int Stretches = 8;
+    FirstEstimatedLeaps leaps;
+    for (const int interval : {5, -5, 7}) {
+        for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
+            const int toMidiNote = fromMidiNote + interval;
+            auto analyzer = makeAnalyzer();
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+                *analyzer,
+                LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 100, LeapStretch,
+                                       Stretches, 0.3, static_cast<unsigned>(fromMidiNote), {1, 0.4, 0.25, 0.1}));
+            const std::optional<PitchEvent>& first = results[LeapStretch];
+            if (results[LeapStretch - 1] != PitchEvent(fromMidiNote) || !first ||
+                std::abs(first->MidiNote() - toMidiNote) > largestEstimateError) {
+                continue;
+            }
+            ++leaps.nearAtOnce;
+            leaps.thenOctavesOff += std::any_of(
+                results.begin() + LeapStretch + 1, results.end(),
+                [&](const auto& result) { return result && std::abs(result->MidiNote() - toMidiNote) >= 12; });
+        }
+    }
+    return leaps;
 }
 
 }  // namespace vocarix::audiotest
