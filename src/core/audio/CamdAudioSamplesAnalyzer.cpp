@@ -379,13 +379,23 @@ int CamdAudioSamplesAnalyzer::LaterHalfHalftone(int halftone) {
 // as well as at the note before; so it does where the period found is the note before an octave
 // leap up (below).
 int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(int halftone) const {
-    if (halftone < 0 || answeredHalftone < 0 || halftone == answeredHalftone) {
+    if (halftone < 0 || answeredHalftone < 0) {
         return halftone;
     }
     const float period = halftonePeriods[static_cast<std::size_t>(halftone)];
+    const bool isJustAfterALeap = halftoneBefore >= 0 && answeredCount <= AnalysesAfterALeap;
+    if (halftone == answeredHalftone) {
+        if (!isJustAfterALeap) {
+            return halftone;
+        }
+        // The leap just taken may itself have been to the common period: an octave below the note
+        // before, which a note a fifth (or a tenth) above that one shares with it.
+        const PeriodVerifier::Peak best = CommonPeriod::NewNoteInTheLeapTakenToIt(
+            periodVerifier, sampleRateHz, period, halftonePeriods[static_cast<std::size_t>(halftoneBefore)]);
+        return best.periodicity > -1 ? NearestHalftone(best.period) : halftone;
+    }
     const float answeredPeriod = halftonePeriods[static_cast<std::size_t>(answeredHalftone)];
     const int ofAnswered = CommonPeriod::MultipleWithin(period, answeredPeriod, CommonPeriod::MaxMultipleOfHeld);
-    const bool isJustAfterALeap = halftoneBefore >= 0 && answeredCount <= AnalysesAfterALeap;
     if (ofAnswered < 2) {
         if (!isJustAfterALeap) {
             return halftone;

@@ -62,4 +62,20 @@ PeriodVerifier::Peak CommonPeriod::NewNoteNearItsFirstEstimate(const PeriodVerif
     return {};
 }
 
+PeriodVerifier::Peak CommonPeriod::NewNoteInTheLeapTakenToIt(const PeriodVerifier& verifier, int sampleRateHz,
+                                                             float period, float beforePeriod) {
+    if (MultipleWithin(period, beforePeriod, 2) != 2) {
+        return {};
+    }
+    const PeriodVerifier::Peak best = BestNewNoteInTheMultiple(verifier, sampleRateHz, period, 2);
+    const auto laterHalfAt = [&](float near) {
+        return verifier.FindPeak(near, PeakSearchRelativeShift, PeriodVerifier::EPart::LaterHalf).periodicity;
+    };
+    if (best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > laterHalfAt(beforePeriod) &&
+        best.periodicity >= laterHalfAt(period) - LeapTakenToItMargin) {
+        return best;
+    }
+    return {};
+}
+
 }  // namespace vocarix

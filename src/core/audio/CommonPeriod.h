@@ -24,6 +24,9 @@ public:
     // The first estimate of a note just leapt to, while the note before still sounds, lies within
     // this share of the note (a minor third).
     static constexpr float FirstEstimateAgreement = 0.2f;
+    // A note in a common period that the leap was taken to is the new note where the later half of
+    // the stretch repeats at it no more than this much worse than at the common period.
+    static constexpr float LeapTakenToItMargin = 0.2f;
 
     // The whole multiple of `of`, from 2 to maxMultiple, that `value` is within the relative
     // tolerance; 0 for none.
@@ -46,6 +49,14 @@ public:
     // at least MinPeriodicity well and better than at the note before; periodicity −1 otherwise.
     static PeriodVerifier::Peak NewNoteNearItsFirstEstimate(const PeriodVerifier& verifier, int sampleRateHz,
                                                             float period, float beforePeriod, float estimatePeriod);
+
+    // Just after a leap from the note of beforePeriod that was taken to `period` itself, found
+    // again: where that is twice the note before (the common period of it and a note a fifth or a
+    // tenth above it), the best new note in it where the later half of the prepared stretch repeats
+    // there at least MinPeriodicity well, better than at the note before and no more than
+    // LeapTakenToItMargin worse than at `period`; periodicity −1 otherwise.
+    static PeriodVerifier::Peak NewNoteInTheLeapTakenToIt(const PeriodVerifier& verifier, int sampleRateHz,
+                                                          float period, float beforePeriod);
 };
 
 }  // namespace vocarix

@@ -84,9 +84,6 @@ constexpr float ClearFundamentalHalfPeriodicity = -0.6f;
 // later half of the stretch repeats there no more than SmallerStepMargin worse.
 constexpr float LargestSmallerStep = 1.5f;
 constexpr float SmallerStepMargin = 0.15f;
-// A note in a common period that repeats in the later half of the stretch no more than this much
-// worse than the common period is the new note, also where the leap was taken to the common period.
-constexpr float CommonPeriodMargin = 0.2f;
 
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
@@ -264,19 +261,10 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
             return best.periodicity > -1 ? rate / best.period : pitch;
         }
         // The leap just taken may itself have been to the common period: an octave below the note
-        // before, which a note a fifth (or a tenth) above that one shares with it. The period found
-        // again is the new note where one of these repeats in the later half about as well as it.
-        if (CommonPeriod::MultipleWithin(period, noteBeforePeriod, 2) != 2) {
-            return pitch;
-        }
+        // before, which a note a fifth (or a tenth) above that one shares with it.
         const PeriodVerifier::Peak best =
-            CommonPeriod::BestNewNoteInTheMultiple(periodVerifier, sampleRateHz, period, 2);
-        const float atBefore = LaterHalfPeak(noteBeforePeriod).periodicity;
-        if (best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > atBefore &&
-            best.periodicity >= LaterHalfPeak(period).periodicity - CommonPeriodMargin) {
-            return rate / best.period;
-        }
-        return pitch;
+            CommonPeriod::NewNoteInTheLeapTakenToIt(periodVerifier, sampleRateHz, period, noteBeforePeriod);
+        return best.periodicity > -1 ? rate / best.period : pitch;
     }
     const PeriodVerifier::Peak held = LaterHalfPeak(heldPeriod);
     if (isJustAfterALeap && ofHeld == 2 && noteBeforeHalfPeriodicity < ClearFundamentalHalfPeriodicity &&

@@ -340,6 +340,33 @@ TEST(CamdAudioSamplesAnalyzerTest, FirstEstimateOfALeapNearTheNewNoteIsFollowedB
     EXPECT_LE(leaps.thenOctavesOff, leaps.nearAtOnce / 10) << "of " << leaps.nearAtOnce << " leaps";
 }
 
+// A leap a fifth up through 100 ms of reverberation, clean and in pink noise, from every note of an
+// octave and a half: on a quarter of them the first stretch after the leap gives the common period
+// of the two notes, an octave below the note before. While the new note grows and the old one dies
+// away, the period found again is the new note from the third stretch of the leap on, on nine tenths
+// of the leaps or more (before, on three quarters of them).
+TEST(CamdAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNote) {
+    constexpr int LeapStretch = 4;
+    int leaps = 0;
+    int takenAtTheCommonPeriod = 0;
+    int followed = 0;
+    for (const double noiseGain : {0.0, 0.3}) {
+        for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
+            const int toMidiNote = fromMidiNote + 7;
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(audiotest::LeapInAReverberantRoom(
+                audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote), 100, LeapStretch, 8,
+                noiseGain, static_cast<unsigned>(fromMidiNote)));
+            ASSERT_EQ(results[LeapStretch - 1], PitchEvent(fromMidiNote)) << fromMidiNote;
+            ++leaps;
+            takenAtTheCommonPeriod += results[LeapStretch] == PitchEvent(fromMidiNote - 12);
+            followed += std::all_of(results.begin() + LeapStretch + 2, results.end(),
+                                    [&](const auto& result) { return result == PitchEvent(toMidiNote); });
+        }
+    }
+    EXPECT_GE(takenAtTheCommonPeriod, leaps / 5) << "the fixture shows the fault";
+    EXPECT_GE(followed, leaps * 9 / 10) << "of " << leaps << " leaps";
+}
+
 // An octave leap up from a note with a clear fundamental through 80 to 140 ms of reverberation: once
 // the new note is answered, the difference sums can again be smallest at the period of the note
 // before, sounding on under it, for a few stretches. No leap goes back to the note before there
