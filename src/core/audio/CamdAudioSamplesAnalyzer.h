@@ -18,10 +18,11 @@ namespace vocarix {
 // winner, measured on the current stretch, answers until a current candidate is better than it by
 // more than that share. The half-tone found is checked against how periodic the stretch is
 // (PeriodChooser): the difference sums are also small where only some harmonics repeat, at lags that
-// wrap around the stretch, and at the shortest lags of a low note. A note that has begun within the
-// stretch is heard in the stretch's later half, and the note just leapt to in the common period of
-// it and the note before, ringing on in the room, as is an octave leap up under that ringing; a held
-// note is kept over a moment an octave above it (a weak fundamental).
+// wrap around the stretch, and at the shortest lags of a low note (a winner above the sung notes
+// without a peak of periodicity, in loud noise, gives way to the recent winner). A note that has begun
+// within the stretch is heard in the stretch's later half, and the note just leapt to in the common
+// period of it and the note before, ringing on in the room, as is an octave leap up under that
+// ringing; a held note is kept over a moment an octave above it (a weak fundamental).
 //
 // All work memory is allocated in the constructor.
 class CamdAudioSamplesAnalyzer : public AbstractAudioSamplesAnalyzer {
