@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raise it when the melodies, patches or rendering change: a corpus with another stamp is remade.
-constexpr const char* CorpusVersion = "timbre corpus 2";
+constexpr const char* CorpusVersion = "timbre corpus 3";
 constexpr double NoiseSnrInDecibels = 10;
 // 4000 timecents: a release about six times shorter.
 constexpr int ReleaseShorteningInTimecents = 4000;
@@ -237,26 +237,27 @@ void TimbreCorpus::Make(const std::string& soundFontPath, int jobs, bool remake)
                      "0.6",         "-r",         rate, "-O", "s16", "-T", "wav", "-F", prefix + "stereo.wav",
                      soundFontPath, stem + ".mid"},
                     log);
-                Run({"sox", "-D", prefix + "stereo.wav", "-b", "16", prefix + "clean.wav", "remix", "-", "norm", "-3"},
+                Run({"sox", "-D", "-R", prefix + "stereo.wav", "-b", "16", prefix + "clean.wav", "remix", "-", "norm",
+                     "-3"},
                     log);
                 fs::remove(prefix + "stereo.wav");
 
-                // Pink noise 10 dB below the notes' level.
+                // Pink noise 10 dB below the notes' level; -R seeds the noise so that every corpus is the same.
                 const double seconds = truth.notes.back().endInMillis / 1000.0 + 3;
-                Run({"sox", "-D", "-n", "-r", rate, "-c", "1", "-b", "16", prefix + "pink.wav", "synth",
+                Run({"sox", "-D", "-R", "-n", "-r", rate, "-c", "1", "-b", "16", prefix + "pink.wav", "synth",
                      std::to_string(seconds), "pinknoise", "vol", "0.5"},
                     log);
                 const double gain = RmsOverNotes(prefix + "clean.wav", truth) / RmsOfFile(prefix + "pink.wav") /
                                     std::pow(10.0, NoiseSnrInDecibels / 20);
-                Run({"sox", "-D", "-m", "-v", "1", prefix + "clean.wav", "-v", std::to_string(gain),
+                Run({"sox", "-D", "-R", "-m", "-v", "1", prefix + "clean.wav", "-v", std::to_string(gain),
                      prefix + "pink.wav", "-b", "16", prefix + "noise.wav", "trim", "0", std::to_string(seconds),
                      "norm", "-3"},
                     log);
                 fs::remove(prefix + "pink.wav");
 
                 // A room: moderate reverberance, some damping, a small pre-delay.
-                Run({"sox", "-D", prefix + "clean.wav", "-b", "16", prefix + "reverb.wav", "reverb", "50", "50", "70",
-                     "100", "10", "0", "channels", "1", "norm", "-3"},
+                Run({"sox", "-D", "-R", prefix + "clean.wav", "-b", "16", prefix + "reverb.wav", "reverb", "50", "50",
+                     "70", "100", "10", "0", "channels", "1", "norm", "-3"},
                     log);
                 fs::remove(log);
             } catch (const std::exception& error) {
