@@ -3,9 +3,11 @@
 #include "core/audio/CommonPeriod.h"
 #include "core/audio/OctaveJump.h"
 
+#include "core/util/CpuTargets.h"
 #include "core/util/NumberUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -100,6 +102,52 @@ float PowerOfTwo(int exponent) {
     return std::ldexp(1.0f, exponent);
 }
 
+// The next wavelet level: the average of each pair of samples, into another buffer (so that the loop
+// is vectorised).
+VOCARIX_ALSO_FOR_AVX2 void HalveInto(const float* __restrict from, int halfCount, float* __restrict to) {
+    for (int i = 0; i < halfCount; ++i) {
+        to[i] = (from[2 * i] + from[2 * i + 1]) * 0.5f;
+    }
+}
+
+struct SampleRange {
+    double sum = 0;
+    float lowest = 0;
+    float highest = 0;
+};
+
+// The sum, lowest and highest of count (at least 1) samples. The sum is kept in doubles, where adding
+// up a stretch of samples of a 16-bit or 24-bit source is exact: the same in whatever order it is
+// done, which lets eight running sums side by side (a vectorised loop) give the sum of a plain loop.
+VOCARIX_ALSO_FOR_AVX2 SampleRange RangeOf(const float* a, int count) {
+    constexpr int Lanes = 8;
+    std::array<double, Lanes> sums{};
+    std::array<float, Lanes> lowest;
+    std::array<float, Lanes> highest;
+    lowest.fill(a[0]);
+    highest.fill(a[0]);
+    const int laneEnd = count - count % Lanes;
+    for (int i = 0; i < laneEnd; i += Lanes) {
+        for (int k = 0; k < Lanes; ++k) {
+            sums[k] += static_cast<double>(a[i + k]);
+            lowest[k] = std::min(lowest[k], a[i + k]);
+            highest[k] = std::max(highest[k], a[i + k]);
+        }
+    }
+    SampleRange range{0, a[0], a[0]};
+    for (int k = 0; k < Lanes; ++k) {
+        range.sum += sums[k];
+        range.lowest = std::min(range.lowest, lowest[k]);
+        range.highest = std::max(range.highest, highest[k]);
+    }
+    for (int i = laneEnd; i < count; ++i) {
+        range.sum += static_cast<double>(a[i]);
+        range.lowest = std::min(range.lowest, a[i]);
+        range.highest = std::max(range.highest, a[i]);
+    }
+    return range;
+}
+
 // The first index from `from` on whose mark is set, or count; eight marks are tested at once.
 int NextMark(const std::uint8_t* marks, int from, int count) {
     int i = from;
@@ -130,7 +178,8 @@ void DywaPitchTracker::EnsureCapacity(int sampleCount) {
     if (samplesWork.size() >= size) {
         return;
     }
-    samplesWork.resize(size);
+    // Each level after the first goes after the one before: all of them fit in twice the stretch.
+    samplesWork.resize(2 * size);
     distances.resize(size);
     minimaPositions.resize(size);
     maximaPositions.resize(size);
@@ -357,10 +406,10 @@ void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {
 // neither a zero crossing nor a loud turn of the slope, which is most samples: a first pass without
 // loop-carried state (which the compiler vectorises) marks the others, and only those run the full
 // conditions. previousDiff at sample i is the diff of sample i − 1, computed from the same values.
-void DywaPitchTracker::FindExtrema(int count, float dc, float threshold, int delta) {
+VOCARIX_ALSO_FOR_AVX2 void DywaPitchTracker::FindExtrema(const float* a, int count, float dc, float threshold,
+                                                         int delta) {
     minimaCount = 0;
     maximaCount = 0;
-    const float* a = samplesWork.data();
     std::uint8_t* marks = eventMarks.data();
     marks[0] = 0;
     marks[1] = 1;  // previousDiff is −1000 here: handled by the full conditions
@@ -463,16 +512,9 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
     float* a = samplesWork.data();
     std::copy_n(samples.begin() + startsample, sampleCount, a);
 
-    float sum = 0;
-    float maxValue = a[0];
-    float minValue = a[0];
-    for (int i = 0; i < sampleCount; ++i) {
-        sum += a[i];
-        maxValue = std::max(maxValue, a[i]);
-        minValue = std::min(minValue, a[i]);
-    }
-    const float dc = sum / static_cast<float>(sampleCount);
-    const float amplitude = std::max(maxValue - dc, dc - minValue);
+    const SampleRange range = RangeOf(a, sampleCount);
+    const auto dc = static_cast<float>(range.sum / sampleCount);
+    const float amplitude = std::max(range.highest - dc, dc - range.lowest);
     const float threshold = amplitude * MaximaThresholdRatio;
 
     levelPeriods.fill(std::numeric_limits<float>::quiet_NaN());
@@ -485,7 +527,7 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
         if (count < 2) {
             return 0;
         }
-        FindExtrema(count, dc, threshold, delta);
+        FindExtrema(a, count, dc, threshold, delta);
         if (minimaCount == 0 && maximaCount == 0) {
             return 0;
         }
@@ -521,9 +563,9 @@ float DywaPitchTracker::ComputeWaveletPitch(std::span<const float> samples, int 
             return 0;
         }
 
-        for (int i = 0; i < count / 2; ++i) {
-            a[i] = (a[2 * i] + a[2 * i + 1]) * 0.5f;
-        }
+        float* nextLevel = a + count;
+        HalveInto(a, count / 2, nextLevel);
+        a = nextLevel;
         count /= 2;
     }
 }

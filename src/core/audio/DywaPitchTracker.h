@@ -151,7 +151,7 @@ private:
     // none or an unverified stretch), the worst periodicity at its half period in the prepared
     // stretch among them and the sum of those periodicities, and keeps the note before it.
     void RememberHeldPeriod(float pitch);
-    void FindExtrema(int count, float dc, float threshold, int delta);
+    void FindExtrema(const float* a, int count, float dc, float threshold, int delta);
     // Counts the distances of each position to the next DifferenceLevelsN − 1; returns the largest.
     int AddDistances(const std::vector<int>& positions, int positionCount);
 

@@ -1,5 +1,7 @@
 #include "core/audio/PeriodVerifier.h"
 
+#include "core/util/CpuTargets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,7 +28,7 @@ float SumOfLanes(const float (&partial)[Lanes]) {
 }
 
 // Σ a[i] b[i] for i < count.
-float DotProduct(const float* a, const float* b, int count) {
+VOCARIX_ALSO_FOR_AVX2 float DotProduct(const float* a, const float* b, int count) {
     float partial[Lanes] = {};
     int i = 0;
     for (; i + Lanes <= count; i += Lanes) {
@@ -48,7 +50,7 @@ PeriodVerifier::PeriodVerifier(int maxSampleCount)
       squaresWork(centered.size()),
       blockEnergyBefore(static_cast<std::size_t>(std::max(maxSampleCount, 1)) / EnergyBlockSize + 1) {}
 
-void PeriodVerifier::Prepare(std::span<const float> stretch) {
+VOCARIX_ALSO_FOR_AVX2 void PeriodVerifier::Prepare(std::span<const float> stretch) {
     const int length = static_cast<int>(stretch.size());
     step = length >= HalvedFromSampleCount ? 2 : 1;
     sampleCount = length / step;

@@ -23,7 +23,7 @@ inline float ReferenceWaveletPitch(const float* samples, int sampleCount) {
     std::vector<int> minima;
     std::vector<int> maxima;
 
-    float sum = 0;
+    double sum = 0;
     float maxValue = a[0];
     float minValue = a[0];
     for (int i = 0; i < n; ++i) {
@@ -35,7 +35,7 @@ inline float ReferenceWaveletPitch(const float* samples, int sampleCount) {
             minValue = a[i];
         }
     }
-    const float dc = sum / static_cast<float>(n);
+    const auto dc = static_cast<float>(sum / n);
     const float amplitude = std::fmax(maxValue - dc, dc - minValue);
     const float threshold = amplitude * 0.75f;
 
