@@ -87,6 +87,15 @@ constexpr float ClearFundamentalHalfPeriodicity = -0.6f;
 constexpr float LargestSmallerStep = 1.5f;
 constexpr float SmallerStepMargin = 0.15f;
 
+// A period found at least this frequency ratio (two octaves less a half-tone) above the held note is
+// a partial at the formants of a low note where the later half of the stretch repeats at the held
+// note's period at least FormantPartialMargin better than at the period found; except within
+// SungMultipleTolerance of the held note's 4, 5 or 6 times (see HeldNoteUnderAFormantPartial).
+constexpr float SmallestFormantPartialRatio = 3.75f;
+constexpr float FormantPartialMargin = 0.05f;
+constexpr int LargestSungMultiple = 6;
+constexpr float SungMultipleTolerance = 0.02f;
+
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
     return a > b ? a / b : b / a;
@@ -220,6 +229,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         pitch = NoteInTheCommonPeriod(pitch);
         pitch = OctaveAboveTheHeldNote(pitch);
         pitch = OctaveAboveAsTheSmallerStep(pitch);
+        pitch = HeldNoteUnderAFormantPartial(pitch);
     }
     const float result = FollowPitch(pitch, isVerified);
     RememberHeldPeriod(isVerified ? result : 0);
@@ -384,6 +394,27 @@ float DywaPitchTracker::OctaveAboveAsTheSmallerStep(float pitch) const {
         return rate / atUp.period;
     }
     return pitch;
+}
+
+// A choir's low notes (C2 to D3 singing "a") have partials at the formants far stronger than their
+// fundamental, and on many stretches the wavelet's levels agree on the period of one of them, two to
+// three octaves above the note; the post-processing then takes it as a clear leap. The samples still
+// repeat at the held note's period, and better than at the partial's, whose neighbours do not repeat
+// there. A leap up by two octaves, two octaves and a third or two octaves and a fifth sung in tune is
+// kept: the new note repeats at the held note's period as well (a whole multiple of its own), and
+// under the ringing of the note before even better.
+float DywaPitchTracker::HeldNoteUnderAFormantPartial(float pitch) {
+    if (!(pitch > 0) || !(prevPitch > 0) || pitchConfidence < 1 ||
+        !(pitch >= SmallestFormantPartialRatio * prevPitch) ||
+        CommonPeriod::MultipleWithin(pitch, prevPitch, LargestSungMultiple, SungMultipleTolerance) != 0) {
+        return pitch;
+    }
+    const PeriodVerifier::Peak held = LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch);
+    if (held.periodicity < PeriodChooser::MinPeriodicity || held.periodicity < lastPeriodicity + FormantPartialMargin) {
+        return pitch;
+    }
+    lastPeriodicity = held.periodicity;
+    return static_cast<float>(sampleRateHz) / held.period;
 }
 
 void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {

@@ -118,6 +118,11 @@ private:
     // (up to a fifth, and not the held note itself) and the later half repeats there nearly as well;
     // otherwise `pitch`.
     float OctaveAboveAsTheSmallerStep(float pitch) const;
+    // The held note (refined to the later half of the prepared stretch) in place of `pitch` (scaled to
+    // SampleRateHz) where `pitch` lies two octaves or more above it, at no multiple of it a leap is sung
+    // to, and the later half repeats at the held note's period clearly and better than at `pitch`;
+    // otherwise `pitch`.
+    float HeldNoteUnderAFormantPartial(float pitch);
     // For the next call: how periodic the later half of the prepared stretch is at a half, third and
     // quarter of the held note's period (all −1 without a held note or a verified stretch).
     void RememberHeldFractionPeriodicities(bool isVerified);

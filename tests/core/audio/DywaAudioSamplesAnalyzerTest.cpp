@@ -961,3 +961,59 @@ TEST(DywaAudioSamplesAnalyzerTest, EchoOfTheNoteBeforeAnOctaveLeapUpIsNoReturnTo
     EXPECT_GE(takenAtOnce, leaps / 2) << "the fixture shows the fault";
     EXPECT_EQ(wentBack, 0) << "of " << leaps << " leaps";
 }
+
+// A choir singing an "a" on each note from C2 to D3, held for ten beats, clean and in pink noise: its
+// partials at the formants (near 700 Hz) are far stronger than its fundamental, and on about a third
+// of the beats the wavelet's levels agree on the period of one of them, two to three octaves above the
+// note. The samples repeat at the note's period better: it is reported on nearly every beat (before,
+// on a third of the beats and for most notes more than once, the formant's partial was).
+TEST(DywaAudioSamplesAnalyzerTest, ChoirLowNoteIsNotTakenForAPartialAtItsFormants) {
+    for (const double noiseToSignal : {0.0, 0.32}) {
+        int beats = 0;
+        int waveletFarAbove = 0;
+        int farOff = 0;
+        for (int midiNote = 36; midiNote <= 50; ++midiNote) {
+            const double f0 = audiotest::NoteFrequency(midiNote);
+            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+            for (unsigned beat = 0; beat < 10; ++beat) {
+                std::vector<float> samples =
+                    audiotest::ChoirInNoise(f0, VowelA(f0), static_cast<unsigned>(midiNote) * 10 + beat, noiseToSignal);
+                DywaPitchTracker wavelet;
+                const float waveletPitch = wavelet.ComputeWaveletPitch(samples, 0, 2048);
+                waveletFarAbove += waveletPitch > 3.75 * f0;
+                const auto result = analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
+                ++beats;
+                farOff += result.has_value() && std::abs(result->MidiNote() - midiNote) >= 12;
+            }
+        }
+        EXPECT_GE(waveletFarAbove, beats / 4) << "the fixture shows the fault, noise " << noiseToSignal;
+        EXPECT_LE(farOff, beats / 10) << farOff << " of " << beats << ", noise " << noiseToSignal;
+    }
+}
+
+// Leaps up by two octaves, two octaves and a third and two octaves and a fifth, in tune, from each
+// note from E2 to G3, with the note before ringing on for 100 ms or not at all: the new note repeats
+// at the held note's period as well, and the ringing adds to it there. The new note is reported from
+// the third stretch of the leap on, as it was before formant partials were looked for.
+TEST(DywaAudioSamplesAnalyzerTest, LeapUpByTwoOctavesOrMoreIsFollowed) {
+    constexpr int LeapStretch = 4;
+    constexpr int Stretches = 10;
+    for (const int reverberationMillis : {1, 100}) {
+        for (const int interval : {24, 28, 31}) {
+            int followed = 0;
+            for (int fromMidiNote = 40; fromMidiNote <= 55; ++fromMidiNote) {
+                const int toMidiNote = fromMidiNote + interval;
+                DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+                const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
+                    analyzer, audiotest::LeapInAReverberantRoom(
+                                  audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote),
+                                  reverberationMillis, LeapStretch, Stretches, 0, static_cast<unsigned>(fromMidiNote),
+                                  {1, 0.6, 0.4, 0.25, 0.1}));
+                followed += std::all_of(results.begin() + LeapStretch + 2, results.end(),
+                                        [&](const auto& result) { return result == PitchEvent(toMidiNote); });
+            }
+            EXPECT_GE(followed, interval == 31 ? 14 : 16)
+                << "interval " << interval << ", reverberation " << reverberationMillis << " ms";
+        }
+    }
+}
