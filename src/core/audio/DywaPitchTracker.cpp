@@ -95,6 +95,9 @@ constexpr float SmallestFormantPartialRatio = 3.75f;
 constexpr float FormantPartialMargin = 0.05f;
 constexpr int LargestSungMultiple = 6;
 constexpr float SungMultipleTolerance = 0.02f;
+// A leap up that far is taken at once (as a clear leap) only where the samples repeat at least this
+// well at the new pitch, or where it is two octaves in tune (within SungMultipleTolerance).
+constexpr float FarLeapClearPeriodicity = 0.9f;
 
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
@@ -243,7 +246,8 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
     // whole second beat of every new note as the old one, and at the start of a note the first
     // analysis often still hears the note before it.
     const bool isLeap = pitch > 0 && prevPitch != NoPitch && !IsNear(prevPitch, pitch);
-    const bool isClear = pitch > 0 && lastPeriodicity >= ClearPeriodicity;
+    const bool isClear =
+        pitch > 0 && lastPeriodicity >= (IsFarLeapUp(pitch) ? FarLeapClearPeriodicity : ClearPeriodicity);
     if (isLeap && (isClear || (isVerified && HasLeftTheHeldNote(pitch)))) {
         prevPitch = pitch;
         pitchConfidence = LeapConfidence;
@@ -251,6 +255,15 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
         return pitch;
     }
     return DynamicPostProcessing(pitch);
+}
+
+// Leaps up by two octaves or more are rare in singing, and the period of a partial at the formants of
+// a low note lies there (see HeldNoteUnderAFormantPartial): where the samples repeat at it only
+// fairly clearly, as they do at such a partial, the post-processing judges it (it refuses a single
+// moment). Two octaves in tune, the one leap that far that melodies have, is taken as any other.
+bool DywaPitchTracker::IsFarLeapUp(float pitch) const {
+    return pitch > 0 && prevPitch > 0 && pitch >= SmallestFormantPartialRatio * prevPitch &&
+           CommonPeriod::MultipleWithin(pitch, prevPitch, 4, SungMultipleTolerance) != 4;
 }
 
 // In noise a sung note repeats less clearly than ClearPeriodicity, and refusing the first analysis

@@ -1017,3 +1017,36 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapUpByTwoOctavesOrMoreIsFollowed) {
         }
     }
 }
+
+// A low note held from C2 to D3 whose stretch in the middle is, for a moment, a tone two octaves and
+// a half-tone to two octaves and a ninth above it, all in loud pink noise: the samples repeat at the
+// tone only fairly clearly, as they do at a partial at the formants of a low voice. The moment is not
+// reported (before, it was taken as a clear leap nearly every time); a leap up by two octaves or
+// more that goes on is followed from its second stretch (LeapUpByTwoOctavesOrMoreIsFollowed).
+TEST(DywaAudioSamplesAnalyzerTest, MomentFarAboveTheHeldNoteInNoiseIsNotTakenAtOnce) {
+    constexpr int Beat = 2048;
+    constexpr int Stretches = 10;
+    constexpr int MomentStretch = 6;
+    int moments = 0;
+    int taken = 0;
+    for (const int above : {25, 27, 29, 33}) {
+        for (int midiNote = 36; midiNote <= 50; ++midiNote) {
+            const std::vector<double> held = audiotest::HarmonicTone(
+                audiotest::NoteFrequency(midiNote), {1, 0.6, 0.4, 0.25, 0.1}, 44100, Beat * Stretches, 3);
+            const std::vector<double> high = audiotest::HarmonicTone(audiotest::NoteFrequency(midiNote + above),
+                                                                     {1, 0.3}, 44100, Beat * Stretches, 5);
+            const std::vector<double> noise = audiotest::PinkNoise(Beat * Stretches, static_cast<unsigned>(midiNote));
+            std::vector<float> samples(Beat * Stretches);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const bool isMoment = i >= MomentStretch * Beat && i < (MomentStretch + 1) * Beat;
+                samples[i] = static_cast<float>(0.3 * ((isMoment ? high[i] : held[i]) + noise[i]));
+            }
+            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+            const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(analyzer, samples);
+            ASSERT_EQ(results[MomentStretch - 1], PitchEvent(midiNote)) << midiNote;
+            ++moments;
+            taken += results[MomentStretch].has_value() && results[MomentStretch]->MidiNote() - midiNote >= 12;
+        }
+    }
+    EXPECT_LE(taken, moments / 20) << taken << " of " << moments;
+}
