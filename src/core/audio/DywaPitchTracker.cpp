@@ -96,8 +96,10 @@ constexpr float FormantPartialMargin = 0.05f;
 constexpr int LargestSungMultiple = 6;
 constexpr float SungMultipleTolerance = 0.02f;
 // A leap up that far is taken at once (as a clear leap) only where the samples repeat at least this
-// well at the new pitch, or where it is two octaves in tune (within SungMultipleTolerance).
+// well at the new pitch, or where it is two octaves in tune (4 times the held note, within
+// SungMultipleTolerance).
 constexpr float FarLeapClearPeriodicity = 0.9f;
+constexpr int TwoOctaves = 4;
 
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
@@ -246,8 +248,12 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
     // whole second beat of every new note as the old one, and at the start of a note the first
     // analysis often still hears the note before it.
     const bool isLeap = pitch > 0 && prevPitch != NoPitch && !IsNear(prevPitch, pitch);
-    const bool isClear =
-        pitch > 0 && lastPeriodicity >= (IsFarLeapUp(pitch) ? FarLeapClearPeriodicity : ClearPeriodicity);
+    // Leaps up by two octaves or more are rare in singing, and the period of a partial at the formants
+    // of a low note lies there (see HeldNoteUnderAFormantPartial): where the samples repeat at it only
+    // fairly clearly, as they do at such a partial, the post-processing judges it (it refuses a single
+    // moment). Two octaves in tune, the one leap that far that melodies have, is taken as any other.
+    const bool isFarLeapUp = IsFarAboveTheHeldNote(pitch, TwoOctaves);
+    const bool isClear = pitch > 0 && lastPeriodicity >= (isFarLeapUp ? FarLeapClearPeriodicity : ClearPeriodicity);
     if (isLeap && (isClear || (isVerified && HasLeftTheHeldNote(pitch)))) {
         prevPitch = pitch;
         pitchConfidence = LeapConfidence;
@@ -257,13 +263,9 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
     return DynamicPostProcessing(pitch);
 }
 
-// Leaps up by two octaves or more are rare in singing, and the period of a partial at the formants of
-// a low note lies there (see HeldNoteUnderAFormantPartial): where the samples repeat at it only
-// fairly clearly, as they do at such a partial, the post-processing judges it (it refuses a single
-// moment). Two octaves in tune, the one leap that far that melodies have, is taken as any other.
-bool DywaPitchTracker::IsFarLeapUp(float pitch) const {
+bool DywaPitchTracker::IsFarAboveTheHeldNote(float pitch, int largestSungMultiple) const {
     return pitch > 0 && prevPitch > 0 && pitch >= SmallestFormantPartialRatio * prevPitch &&
-           CommonPeriod::MultipleWithin(pitch, prevPitch, 4, SungMultipleTolerance) != 4;
+           CommonPeriod::MultipleWithin(pitch, prevPitch, largestSungMultiple, SungMultipleTolerance) == 0;
 }
 
 // In noise a sung note repeats less clearly than ClearPeriodicity, and refusing the first analysis
@@ -417,9 +419,7 @@ float DywaPitchTracker::OctaveAboveAsTheSmallerStep(float pitch) const {
 // kept: the new note repeats at the held note's period as well (a whole multiple of its own), and
 // under the ringing of the note before even better.
 float DywaPitchTracker::HeldNoteUnderAFormantPartial(float pitch) {
-    if (!(pitch > 0) || !(prevPitch > 0) || pitchConfidence < 1 ||
-        !(pitch >= SmallestFormantPartialRatio * prevPitch) ||
-        CommonPeriod::MultipleWithin(pitch, prevPitch, LargestSungMultiple, SungMultipleTolerance) != 0) {
+    if (pitchConfidence < 1 || !IsFarAboveTheHeldNote(pitch, LargestSungMultiple)) {
         return pitch;
     }
     const PeriodVerifier::Peak held = LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch);

@@ -123,9 +123,9 @@ private:
     // to, and the later half repeats at the held note's period clearly and better than at `pitch`;
     // otherwise `pitch`.
     float HeldNoteUnderAFormantPartial(float pitch);
-    // Whether `pitch` lies two octaves less a half-tone or more above the held note, and not two
-    // octaves above it in tune.
-    bool IsFarLeapUp(float pitch) const;
+    // Whether `pitch` lies two octaves less a half-tone or more above the held note, and not within
+    // SungMultipleTolerance of 2 to largestSungMultiple times it (a leap sung in tune).
+    bool IsFarAboveTheHeldNote(float pitch, int largestSungMultiple) const;
     // For the next call: how periodic the later half of the prepared stretch is at a half, third and
     // quarter of the held note's period (all −1 without a held note or a verified stretch).
     void RememberHeldFractionPeriodicities(bool isVerified);
