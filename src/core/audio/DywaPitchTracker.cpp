@@ -100,6 +100,16 @@ constexpr float SungMultipleTolerance = 0.02f;
 // SungMultipleTolerance).
 constexpr float FarLeapClearPeriodicity = 0.9f;
 constexpr int TwoOctaves = 4;
+// The held note sounds under a partial far above it where its 3rd partial reaches a tenth (−20 dB) of
+// the amplitude of that partial and its 5th an eighteenth (−25 dB), and the 3rd stands 2.5 times
+// (8 dB) above the spectrum halfway to the partials next to it. Its partials are looked for within
+// PartialSpread of their frequencies (a note sung a little off the held pitch).
+constexpr double ThirdPartialLevel = 0.1;
+constexpr double FifthPartialLevel = 0.056;
+constexpr double PartialProminence = 2.5;
+constexpr double PartialSpread = 0.01;
+// Within this share of the partial found, a partial of the held note is that one.
+constexpr float OwnPartialSeparation = 0.04f;
 
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
@@ -183,7 +193,9 @@ int NextMark(const std::uint8_t* marks, int from, int count) {
 
 }  // namespace
 
-DywaPitchTracker::DywaPitchTracker(int maxSampleCount) : periodVerifier(FloorPowerOf2(std::max(maxSampleCount, 1))) {
+DywaPitchTracker::DywaPitchTracker(int maxSampleCount)
+    : periodVerifier(FloorPowerOf2(std::max(maxSampleCount, 1))),
+      spectrumProbe(FloorPowerOf2(std::max(maxSampleCount, 1))) {
     EnsureCapacity(FloorPowerOf2(std::max(maxSampleCount, 1)));
 }
 
@@ -234,7 +246,9 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         pitch = NoteInTheCommonPeriod(pitch);
         pitch = OctaveAboveTheHeldNote(pitch);
         pitch = OctaveAboveAsTheSmallerStep(pitch);
-        pitch = HeldNoteUnderAFormantPartial(pitch);
+        pitch = HeldNoteUnderAFormantPartial(samples.subspan(static_cast<std::size_t>(startsample),
+                                                             static_cast<std::size_t>(FloorPowerOf2(samplecount))),
+                                             pitch);
     }
     const float result = FollowPitch(pitch, isVerified);
     RememberHeldPeriod(isVerified ? result : 0);
@@ -414,20 +428,60 @@ float DywaPitchTracker::OctaveAboveAsTheSmallerStep(float pitch) const {
 // A choir's low notes (C2 to D3 singing "a") have partials at the formants far stronger than their
 // fundamental, and on many stretches the wavelet's levels agree on the period of one of them, two to
 // three octaves above the note; the post-processing then takes it as a clear leap. The samples still
-// repeat at the held note's period, and better than at the partial's, whose neighbours do not repeat
-// there. A leap up by two octaves, two octaves and a third or two octaves and a fifth sung in tune is
-// kept: the new note repeats at the held note's period as well (a whole multiple of its own), and
-// under the ringing of the note before even better.
-float DywaPitchTracker::HeldNoteUnderAFormantPartial(float pitch) {
-    if (pitchConfidence < 1 || !IsFarAboveTheHeldNote(pitch, LargestSungMultiple)) {
+// repeat at the held note's period, and mostly better than at the partial's, whose neighbours do not
+// repeat there. A leap up by two octaves, two octaves and a third or two octaves and a fifth sung in
+// tune repeats at the held note's period as well (a whole multiple of its own), and under the ringing
+// of the note before even better: there the periodicities cannot tell, nor where the voices of the
+// choir, detuned against each other, blur the held note's long period. The spectrum can: the held
+// note's 3rd and 5th partials lie below the partial found and are none of its own partials; after a
+// leap they fade with the note before, under a formant they go on sounding next to it.
+float DywaPitchTracker::HeldNoteUnderAFormantPartial(std::span<const float> stretch, float pitch) {
+    if (pitchConfidence < 1 || !(pitch > 0) || !(prevPitch > 0) || pitch < SmallestFormantPartialRatio * prevPitch) {
         return pitch;
     }
     const PeriodVerifier::Peak held = LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch);
-    if (held.periodicity < PeriodChooser::MinPeriodicity || held.periodicity < lastPeriodicity + FormantPartialMargin) {
+    if (held.periodicity < PeriodChooser::MinPeriodicity) {
         return pitch;
     }
-    lastPeriodicity = held.periodicity;
+    const bool repeatsBetter =
+        IsFarAboveTheHeldNote(pitch, LargestSungMultiple) && held.periodicity >= lastPeriodicity + FormantPartialMargin;
+    if (!repeatsBetter && !HeldNotePartialsSound(stretch, pitch)) {
+        return pitch;
+    }
+    lastPeriodicity = std::max(lastPeriodicity, held.periodicity);
     return static_cast<float>(sampleRateHz) / held.period;
+}
+
+bool DywaPitchTracker::HeldNotePartialsSound(std::span<const float> stretch, float pitch) {
+    // At five times the held note the 5th partial is the one found: it tells nothing.
+    if (std::fabs(pitch - 5 * prevPitch) <= OwnPartialSeparation * pitch) {
+        return false;
+    }
+    spectrumProbe.Prepare(stretch);
+    const double rate = sampleRateHz;
+    const double held = prevPitch / rate;
+    // The partial found and the held note's 3rd and 5th, each at its frequency and at either end of
+    // the spread around it, then the spectrum halfway from the 3rd to the partials next to it.
+    const std::array<double, 3> partials{pitch / rate, 3 * held, 5 * held};
+    std::array<double, 11> frequencies{};
+    for (std::size_t i = 0; i < partials.size(); ++i) {
+        frequencies[3 * i] = partials[i] * (1 - PartialSpread);
+        frequencies[3 * i + 1] = partials[i];
+        frequencies[3 * i + 2] = partials[i] * (1 + PartialSpread);
+    }
+    frequencies[9] = 2.5 * held;
+    frequencies[10] = 3.5 * held;
+    std::array<double, 11> amplitudes{};
+    spectrumProbe.AmplitudesAt(frequencies, amplitudes);
+    const auto peakOf = [&](std::size_t first) {
+        return std::max({amplitudes[first], amplitudes[first + 1], amplitudes[first + 2]});
+    };
+    const double atPartial = peakOf(0);
+    const double third = peakOf(3);
+    const double fifth = peakOf(6);
+    const double between = std::max(amplitudes[9], amplitudes[10]);
+    return third >= ThirdPartialLevel * atPartial && fifth >= FifthPartialLevel * atPartial &&
+           third >= PartialProminence * between;
 }
 
 void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {

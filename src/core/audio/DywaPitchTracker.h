@@ -2,6 +2,7 @@
 
 #include "core/audio/PeriodChooser.h"
 #include "core/audio/PeriodVerifier.h"
+#include "core/audio/SpectrumProbe.h"
 
 #include <array>
 #include <cstdint>
@@ -119,10 +120,15 @@ private:
     // otherwise `pitch`.
     float OctaveAboveAsTheSmallerStep(float pitch) const;
     // The held note (refined to the later half of the prepared stretch) in place of `pitch` (scaled to
-    // SampleRateHz) where `pitch` lies two octaves or more above it, at no multiple of it a leap is sung
-    // to, and the later half repeats at the held note's period clearly and better than at `pitch`;
-    // otherwise `pitch`.
-    float HeldNoteUnderAFormantPartial(float pitch);
+    // SampleRateHz) where `pitch` lies two octaves less a half-tone or more above it, the later half
+    // repeats at the held note's period clearly, and either better than at `pitch` (at no multiple of
+    // the held note a leap is sung to) or the held note's partials sound in `stretch` next to the one
+    // at `pitch` (HeldNotePartialsSound); otherwise `pitch`.
+    float HeldNoteUnderAFormantPartial(std::span<const float> stretch, float pitch);
+    // Whether the held note's 3rd and 5th partials sound in the stretch next to the partial at `pitch`
+    // (scaled to SampleRateHz, far above the held note): neither lies far below the partial at
+    // `pitch`, and the 3rd stands out of the spectrum halfway to the partials next to it.
+    bool HeldNotePartialsSound(std::span<const float> stretch, float pitch);
     // Whether `pitch` lies two octaves less a half-tone or more above the held note, and not within
     // SungMultipleTolerance of 2 to largestSungMultiple times it (a leap sung in tune).
     bool IsFarAboveTheHeldNote(float pitch, int largestSungMultiple) const;
@@ -205,6 +211,7 @@ private:
     // then held period (−1: unknown).
     std::array<float, 3> heldFractionPeriodicities{-1, -1, -1};
     PeriodChooser periodChooser;
+    SpectrumProbe spectrumProbe;
 };
 
 }  // namespace vocarix

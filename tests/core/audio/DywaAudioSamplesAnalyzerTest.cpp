@@ -991,6 +991,43 @@ TEST(DywaAudioSamplesAnalyzerTest, ChoirLowNoteIsNotTakenForAPartialAtItsFormant
     }
 }
 
+// A choir holding a low note from C2 to E3 singing "a", whose formant moves onto the note's 4th
+// partial for six stretches: that partial carries most of the energy, its 3rd and 5th neighbours a
+// tenth of it, and the detuned voices blur the samples' repetition at the note's period. The 4th
+// partial, two octaves up in tune, is where the periodicities cannot tell a formant from a leap sung
+// to it (LeapUpByTwoOctavesOrMoreIsFollowed); the 3rd and 5th partials in the spectrum can.
+// Before they were looked for, 23 and 11 of the 102 stretches were reported two octaves up.
+TEST(DywaAudioSamplesAnalyzerTest, ChoirLowNoteIsNotTakenForItsFourthPartialUnderTheFormant) {
+    constexpr unsigned HeldStretches = 4;
+    constexpr unsigned Stretches = 10;
+    for (const double noiseToSignal : {0.0, 0.32}) {
+        int moments = 0;
+        int farOff = 0;
+        for (int midiNote = 36; midiNote <= 52; ++midiNote) {
+            const double f0 = audiotest::NoteFrequency(midiNote);
+            std::vector<double> formantOnTheFourth;
+            for (int partial = 1; partial * f0 < 4000; ++partial) {
+                formantOnTheFourth.push_back(partial == 4                     ? 1.0
+                                             : (partial == 3 || partial == 5) ? 0.3
+                                                                              : 0.08 / partial);
+            }
+            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+            for (unsigned stretch = 0; stretch < Stretches; ++stretch) {
+                const bool isMoment = stretch >= HeldStretches;
+                std::vector<float> samples =
+                    audiotest::ChoirInNoise(f0, isMoment ? formantOnTheFourth : VowelA(f0),
+                                            static_cast<unsigned>(midiNote) * 10 + stretch, noiseToSignal);
+                const auto result = analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
+                if (isMoment) {
+                    ++moments;
+                    farOff += result.has_value() && std::abs(result->MidiNote() - midiNote) >= 12;
+                }
+            }
+        }
+        EXPECT_LE(farOff, moments / 20) << farOff << " of " << moments << ", noise " << noiseToSignal;
+    }
+}
+
 // Leaps up by two octaves, two octaves and a third and two octaves and a fifth, in tune, from each
 // note from E2 to G3, with the note before ringing on for 100 ms or not at all: the new note repeats
 // at the held note's period as well, and the ringing adds to it there. The new note is reported from
