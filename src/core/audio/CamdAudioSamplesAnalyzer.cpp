@@ -1,6 +1,7 @@
 #include "core/audio/CamdAudioSamplesAnalyzer.h"
 
 #include "core/audio/CommonPeriod.h"
+#include "core/audio/FormantPartial.h"
 #include "core/audio/MidiUtils.h"
 #include "core/audio/OctaveJump.h"
 
@@ -11,7 +12,10 @@
 namespace vocarix {
 
 CamdAudioSamplesAnalyzer::CamdAudioSamplesAnalyzer(int sampleRateHz, int maxSampleLength)
-    : AbstractAudioSamplesAnalyzer(maxSampleLength), sampleRateHz(sampleRateHz), periodVerifier(maxSampleLength) {
+    : AbstractAudioSamplesAnalyzer(maxSampleLength),
+      sampleRateHz(sampleRateHz),
+      periodVerifier(maxSampleLength),
+      spectrumProbe(maxSampleLength) {
     const std::vector<float> frequencies = MidiUtils::PrecalculateHalftoneFrequencies(MinNote, NumHalftones);
     const std::vector<int> delays = MidiUtils::PrecalculateHalftoneDelays(sampleRateHz, frequencies);
     std::copy(delays.begin(), delays.end(), halftoneDelays.begin());
@@ -101,6 +105,7 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
         bestCandidate.halftone = AnsweredNoteOverOctaveJump(bestCandidate.halftone);
         bestCandidate.halftone = NoteInTheCommonPeriod(bestCandidate.halftone);
         bestCandidate.halftone = OctaveAboveTheAnsweredNote(bestCandidate.halftone);
+        bestCandidate.halftone = AnsweredNoteUnderAFormantPartial(stretch, bestCandidate.halftone);
     }
     RememberAnswer(bestCandidate.halftone, followsTheAnsweredNote);
 
@@ -456,6 +461,23 @@ int CamdAudioSamplesAnalyzer::AnsweredNoteOverOctaveJump(int halftone) const {
                                         halftonePeriods[static_cast<std::size_t>(halftone)], laterHalfPeriodicityAtHalf,
                                         AnsweredAverageHalfPeriodicity());
     return held.periodicity > -1 ? answeredHalftone : halftone;
+}
+
+// A low note's partial at the formants, far above it, can win for a moment, the more so where the
+// voices of a choir are spread wide (see FormantPartial).
+int CamdAudioSamplesAnalyzer::AnsweredNoteUnderAFormantPartial(std::span<const float> stretch, int halftone) {
+    if (halftone < 0 || answeredHalftone < 0) {
+        return halftone;
+    }
+    const float answeredPeriod = halftonePeriods[static_cast<std::size_t>(answeredHalftone)];
+    const float period = halftonePeriods[static_cast<std::size_t>(halftone)];
+    if (answeredPeriod < FormantPartial::SmallestRatio * period ||
+        LaterHalfPeak(answeredPeriod).periodicity < PeriodChooser::MinPeriodicity) {
+        return halftone;
+    }
+    spectrumProbe.Prepare(stretch);
+    return FormantPartial::HeldNotePartialsSound(spectrumProbe, 1.0 / answeredPeriod, 1.0 / period) ? answeredHalftone
+                                                                                                    : halftone;
 }
 
 PeriodVerifier::Peak CamdAudioSamplesAnalyzer::LaterHalfPeak(float period) const {

@@ -4,6 +4,7 @@
 #include "core/audio/CamdPitchCandidate.h"
 #include "core/audio/PeriodChooser.h"
 #include "core/audio/PeriodVerifier.h"
+#include "core/audio/SpectrumProbe.h"
 #include "core/util/CircularBuffer.h"
 
 #include <array>
@@ -84,6 +85,11 @@ private:
     // The octave above `halftone` where it is the note answered and the note an octave above it has
     // begun under its ringing; otherwise `halftone`.
     int OctaveAboveTheAnsweredNote(int halftone) const;
+    // The note answered in place of `halftone` where `halftone` lies FormantPartial::SmallestRatio or
+    // more above it, the later half of the prepared stretch repeats clearly at the answered note's
+    // period, and the answered note's partials sound in `stretch` next to the one at `halftone`
+    // (FormantPartial); otherwise `halftone`.
+    int AnsweredNoteUnderAFormantPartial(std::span<const float> stretch, int halftone);
     // Remembers the half-tone answered (−1: none), how many analyses in a row answered it, the one
     // answered before it, and (where isMeasured) how the samples repeat at its half period.
     void RememberAnswer(int halftone, bool isMeasured);
@@ -152,6 +158,7 @@ private:
     std::array<int, 4> dips{};
     std::size_t dipCount = 0;
     PeriodVerifier periodVerifier;
+    SpectrumProbe spectrumProbe;
     PeriodChooser periodChooser;
     float halftoneContinuationBias = 0;
     int answeredHalftone = -1;

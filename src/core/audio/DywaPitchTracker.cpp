@@ -1,6 +1,7 @@
 #include "core/audio/DywaPitchTracker.h"
 
 #include "core/audio/CommonPeriod.h"
+#include "core/audio/FormantPartial.h"
 #include "core/audio/OctaveJump.h"
 
 #include "core/util/CpuTargets.h"
@@ -87,11 +88,11 @@ constexpr float ClearFundamentalHalfPeriodicity = -0.6f;
 constexpr float LargestSmallerStep = 1.5f;
 constexpr float SmallerStepMargin = 0.15f;
 
-// A period found at least this frequency ratio (two octaves less a half-tone) above the held note is
-// a partial at the formants of a low note where the later half of the stretch repeats at the held
-// note's period at least FormantPartialMargin better than at the period found; except within
-// SungMultipleTolerance of the held note's 4, 5 or 6 times (see HeldNoteUnderAFormantPartial).
-constexpr float SmallestFormantPartialRatio = 3.75f;
+// A period found FormantPartial::SmallestRatio or more above the held note is a partial at the
+// formants of a low note where the later half of the stretch repeats at the held note's period at
+// least FormantPartialMargin better than at the period found, except within SungMultipleTolerance of
+// the held note's 4, 5 or 6 times; or where the held note's partials sound next to it (see
+// HeldNoteUnderAFormantPartial).
 constexpr float FormantPartialMargin = 0.05f;
 constexpr int LargestSungMultiple = 6;
 constexpr float SungMultipleTolerance = 0.02f;
@@ -100,16 +101,6 @@ constexpr float SungMultipleTolerance = 0.02f;
 // SungMultipleTolerance).
 constexpr float FarLeapClearPeriodicity = 0.9f;
 constexpr int TwoOctaves = 4;
-// The held note sounds under a partial far above it where its 3rd partial reaches a tenth (−20 dB) of
-// the amplitude of that partial and its 5th an eighteenth (−25 dB), and the 3rd stands 2.5 times
-// (8 dB) above the spectrum halfway to the partials next to it. Its partials are looked for within
-// PartialSpread of their frequencies (a note sung a little off the held pitch).
-constexpr double ThirdPartialLevel = 0.1;
-constexpr double FifthPartialLevel = 0.056;
-constexpr double PartialProminence = 2.5;
-constexpr double PartialSpread = 0.01;
-// Within this share of the partial found, a partial of the held note is that one.
-constexpr float OwnPartialSeparation = 0.04f;
 
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
@@ -278,7 +269,7 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
 }
 
 bool DywaPitchTracker::IsFarAboveTheHeldNote(float pitch, int largestSungMultiple) const {
-    return pitch > 0 && prevPitch > 0 && pitch >= SmallestFormantPartialRatio * prevPitch &&
+    return pitch > 0 && prevPitch > 0 && pitch >= FormantPartial::SmallestRatio * prevPitch &&
            CommonPeriod::MultipleWithin(pitch, prevPitch, largestSungMultiple, SungMultipleTolerance) == 0;
 }
 
@@ -436,7 +427,7 @@ float DywaPitchTracker::OctaveAboveAsTheSmallerStep(float pitch) const {
 // note's 3rd and 5th partials lie below the partial found and are none of its own partials; after a
 // leap they fade with the note before, under a formant they go on sounding next to it.
 float DywaPitchTracker::HeldNoteUnderAFormantPartial(std::span<const float> stretch, float pitch) {
-    if (pitchConfidence < 1 || !(pitch > 0) || !(prevPitch > 0) || pitch < SmallestFormantPartialRatio * prevPitch) {
+    if (pitchConfidence < 1 || !(pitch > 0) || !(prevPitch > 0) || pitch < FormantPartial::SmallestRatio * prevPitch) {
         return pitch;
     }
     const PeriodVerifier::Peak held = LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch);
@@ -453,35 +444,9 @@ float DywaPitchTracker::HeldNoteUnderAFormantPartial(std::span<const float> stre
 }
 
 bool DywaPitchTracker::HeldNotePartialsSound(std::span<const float> stretch, float pitch) {
-    // At five times the held note the 5th partial is the one found: it tells nothing.
-    if (std::fabs(pitch - 5 * prevPitch) <= OwnPartialSeparation * pitch) {
-        return false;
-    }
     spectrumProbe.Prepare(stretch);
-    const double rate = sampleRateHz;
-    const double held = prevPitch / rate;
-    // The partial found and the held note's 3rd and 5th, each at its frequency and at either end of
-    // the spread around it, then the spectrum halfway from the 3rd to the partials next to it.
-    const std::array<double, 3> partials{pitch / rate, 3 * held, 5 * held};
-    std::array<double, 11> frequencies{};
-    for (std::size_t i = 0; i < partials.size(); ++i) {
-        frequencies[3 * i] = partials[i] * (1 - PartialSpread);
-        frequencies[3 * i + 1] = partials[i];
-        frequencies[3 * i + 2] = partials[i] * (1 + PartialSpread);
-    }
-    frequencies[9] = 2.5 * held;
-    frequencies[10] = 3.5 * held;
-    std::array<double, 11> amplitudes{};
-    spectrumProbe.AmplitudesAt(frequencies, amplitudes);
-    const auto peakOf = [&](std::size_t first) {
-        return std::max({amplitudes[first], amplitudes[first + 1], amplitudes[first + 2]});
-    };
-    const double atPartial = peakOf(0);
-    const double third = peakOf(3);
-    const double fifth = peakOf(6);
-    const double between = std::max(amplitudes[9], amplitudes[10]);
-    return third >= ThirdPartialLevel * atPartial && fifth >= FifthPartialLevel * atPartial &&
-           third >= PartialProminence * between;
+    const auto rate = static_cast<double>(sampleRateHz);
+    return FormantPartial::HeldNotePartialsSound(spectrumProbe, prevPitch / rate, pitch / rate);
 }
 
 void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {

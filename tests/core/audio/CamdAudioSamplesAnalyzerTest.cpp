@@ -465,6 +465,27 @@ TEST(CamdAudioSamplesAnalyzerTest, StepToANeighbourNoteOrTheOctaveWithinTheStret
     }
 }
 
+// A choir holding a low note from E2 to G3 singing "a", whose formant moves onto the note's 4th
+// partial for six stretches while its voices spread to ±30 cents
+// (audiotest::StretchesOffUnderAFormantOnTheFourthPartial): the winner two octaves up is a partial at
+// the formant where the note answered has its 3rd and 5th partials in the spectrum next to it. Before
+// they were looked for, 16 and 25 of the 96 stretches were answered an octave or more off, clean and in
+// noise (now 6 and 8).
+// (Below E2 the partials lie too close together for the spectrum of 2048 samples to show the 3rd
+// standing out; a choir spread that wide is answered at its formant there.)
+TEST(CamdAudioSamplesAnalyzerTest, ChoirLowNoteIsNotAnsweredAtItsFourthPartialUnderTheFormant) {
+    for (const double noiseToSignal : {0.0, 0.32}) {
+        const audiotest::StretchCount off = audiotest::StretchesOffUnderAFormantOnTheFourthPartial(
+            [] {
+                auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
+                camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+                return camd;
+            },
+            noiseToSignal, 30, 40, 55);
+        EXPECT_LE(off.off, off.stretches / 8) << off.off << " of " << off.stretches << ", noise " << noiseToSignal;
+    }
+}
+
 // A low note with a strong fundamental (an "ooh", E2 to E3, with a strong or a weaker second
 // harmonic) held in pink noise at twice its level: the difference sums are smallest at the shortest
 // lags, where neither the noise nor the note has changed much, and the samples repeat there only on

@@ -243,19 +243,7 @@ struct TimbreRow {
     double noiseToSignal;            // RMS of the noise relative to the tone
 };
 
-// Harmonic amplitudes of an "a" sung at f0: resonances near 700, 1220 and 2600 Hz.
-std::vector<double> VowelA(double f0) {
-    std::vector<double> amplitudes;
-    for (double frequency = f0; frequency < 4000; frequency += f0) {
-        double amplitude = 0;
-        for (const auto& [centre, bandwidth, gain] :
-             {std::tuple{700.0, 130.0, 1.0}, std::tuple{1220.0, 170.0, 0.6}, std::tuple{2600.0, 250.0, 0.3}}) {
-            amplitude += gain / (1 + std::pow((frequency - centre) / bandwidth, 2));
-        }
-        amplitudes.push_back(amplitude);
-    }
-    return amplitudes;
-}
+using audiotest::VowelA;
 
 class DywaTimbreTest : public ::testing::TestWithParam<TimbreRow> {};
 
@@ -992,39 +980,15 @@ TEST(DywaAudioSamplesAnalyzerTest, ChoirLowNoteIsNotTakenForAPartialAtItsFormant
 }
 
 // A choir holding a low note from C2 to E3 singing "a", whose formant moves onto the note's 4th
-// partial for six stretches: that partial carries most of the energy, its 3rd and 5th neighbours a
-// tenth of it, and the detuned voices blur the samples' repetition at the note's period. The 4th
-// partial, two octaves up in tune, is where the periodicities cannot tell a formant from a leap sung
-// to it (LeapUpByTwoOctavesOrMoreIsFollowed); the 3rd and 5th partials in the spectrum can.
-// Before they were looked for, 23 and 11 of the 102 stretches were reported two octaves up.
+// partial for six stretches (audiotest::StretchesOffUnderAFormantOnTheFourthPartial): the 4th partial,
+// two octaves up in tune, is where the periodicities cannot tell a formant from a leap sung to it
+// (LeapUpByTwoOctavesOrMoreIsFollowed); the 3rd and 5th partials in the spectrum can. Before they
+// were looked for, 23 and 11 of the 102 stretches were reported two octaves up (now 3 and 0).
 TEST(DywaAudioSamplesAnalyzerTest, ChoirLowNoteIsNotTakenForItsFourthPartialUnderTheFormant) {
-    constexpr unsigned HeldStretches = 4;
-    constexpr unsigned Stretches = 10;
     for (const double noiseToSignal : {0.0, 0.32}) {
-        int moments = 0;
-        int farOff = 0;
-        for (int midiNote = 36; midiNote <= 52; ++midiNote) {
-            const double f0 = audiotest::NoteFrequency(midiNote);
-            std::vector<double> formantOnTheFourth;
-            for (int partial = 1; partial * f0 < 4000; ++partial) {
-                formantOnTheFourth.push_back(partial == 4                     ? 1.0
-                                             : (partial == 3 || partial == 5) ? 0.3
-                                                                              : 0.08 / partial);
-            }
-            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
-            for (unsigned stretch = 0; stretch < Stretches; ++stretch) {
-                const bool isMoment = stretch >= HeldStretches;
-                std::vector<float> samples =
-                    audiotest::ChoirInNoise(f0, isMoment ? formantOnTheFourth : VowelA(f0),
-                                            static_cast<unsigned>(midiNote) * 10 + stretch, noiseToSignal);
-                const auto result = analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
-                if (isMoment) {
-                    ++moments;
-                    farOff += result.has_value() && std::abs(result->MidiNote() - midiNote) >= 12;
-                }
-            }
-        }
-        EXPECT_LE(farOff, moments / 20) << farOff << " of " << moments << ", noise " << noiseToSignal;
+        const audiotest::StretchCount off = audiotest::StretchesOffUnderAFormantOnTheFourthPartial(
+            [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); }, noiseToSignal, 12, 36, 52);
+        EXPECT_LE(off.off, off.stretches / 20) << off.off << " of " << off.stretches << ", noise " << noiseToSignal;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace vocarix::audiotest {
@@ -127,11 +128,11 @@ inline std::vector<float> NotesInAReverberantRoom(const std::vector<SungNote>& n
 // A choir singing f0 in pink noise: copies of a harmonic tone detuned by −12, 0 and +12 cents, and
 // the noise at noiseToSignal of its RMS, scaled to a peak of about 0.3.
 inline std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amplitudes, unsigned seed,
-                                       double noiseToSignal) {
+                                       double noiseToSignal, double detuneCents = 12) {
     std::vector<double> choir(2048, 0.0);
     for (int copy = -1; copy <= 1; ++copy) {
-        const std::vector<double> voice = HarmonicTone(f0 * std::pow(2.0, 12.0 * copy / 1200), amplitudes, 44100, 2048,
-                                                       seed * 3 + static_cast<unsigned>(copy + 1));
+        const std::vector<double> voice = HarmonicTone(f0 * std::pow(2.0, detuneCents * copy / 1200), amplitudes, 44100,
+                                                       2048, seed * 3 + static_cast<unsigned>(copy + 1));
         for (std::size_t i = 0; i < choir.size(); ++i) {
             choir[i] += voice[i] / 3;
         }
@@ -147,6 +148,20 @@ inline std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amp
         samples[i] = static_cast<float>(0.1 * (choir[i] / rms + noiseToSignal * noise[i]));
     }
     return samples;
+}
+
+// Harmonic amplitudes of an "a" sung at f0: resonances near 700, 1220 and 2600 Hz.
+inline std::vector<double> VowelA(double f0) {
+    std::vector<double> amplitudes;
+    for (double frequency = f0; frequency < 4000; frequency += f0) {
+        double amplitude = 0;
+        for (const auto& [centre, bandwidth, gain] :
+             {std::tuple{700.0, 130.0, 1.0}, std::tuple{1220.0, 170.0, 0.6}, std::tuple{2600.0, 250.0, 0.3}}) {
+            amplitude += gain / (1 + std::pow((frequency - centre) / bandwidth, 2));
+        }
+        amplitudes.push_back(amplitude);
+    }
+    return amplitudes;
 }
 
 }  // namespace vocarix::audiotest

@@ -114,4 +114,43 @@ FirstEstimatedLeaps LeapsFirstEstimatedNearTheNewNote(MakeAnalyzer makeAnalyzer,
     return leaps;
 }
 
+struct StretchCount {
+    int off = 0;
+    int stretches = 0;
+};
+
+// A choir (ChoirInNoise, pink noise at noiseToSignal) holding each note from lowestNote to highestNote
+// singing "a" (VowelA) for four stretches of 2048 samples, then with its formant moved onto the note's 4th partial
+// for six: that partial carries most of the energy, its 3rd and 5th neighbours a tenth of it, the
+// others little, and the detuned voices (12 cents apart, in the moment momentDetuneCents) blur the
+// samples' repetition at the note's period. How many of those stretches a fresh analyzer from makeAnalyzer() (a
+// pointer) reports an octave or more off.
+template <typename MakeAnalyzer>
+StretchCount StretchesOffUnderAFormantOnTheFourthPartial(MakeAnalyzer makeAnalyzer, double noiseToSignal,
+                                                         double momentDetuneCents, int lowestNote, int highestNote) {
+    constexpr unsigned HeldStretches = 4;
+    constexpr unsigned Stretches = 10;
+    StretchCount count;
+    for (int midiNote = lowestNote; midiNote <= highestNote; ++midiNote) {
+        const double f0 = NoteFrequency(midiNote);
+        std::vector<double> formantOnTheFourth;
+        for (int partial = 1; partial * f0 < 4000; ++partial) {
+            formantOnTheFourth.push_back(partial == 4 ? 1.0 : (partial == 3 || partial == 5) ? 0.3 : 0.08 / partial);
+        }
+        auto analyzer = makeAnalyzer();
+        for (unsigned stretch = 0; stretch < Stretches; ++stretch) {
+            const bool isMoment = stretch >= HeldStretches;
+            std::vector<float> samples = ChoirInNoise(f0, isMoment ? formantOnTheFourth : VowelA(f0),
+                                                      static_cast<unsigned>(midiNote) * 10 + stretch, noiseToSignal,
+                                                      isMoment ? momentDetuneCents : 12);
+            const auto result = analyzer->ProcessAudioSamples(samples, 0, 2048, 1, 5);
+            if (isMoment) {
+                ++count.stretches;
+                count.off += result.has_value() && std::abs(result->MidiNote() - midiNote) >= 12;
+            }
+        }
+    }
+    return count;
+}
+
 }  // namespace vocarix::audiotest
