@@ -464,15 +464,15 @@ int CamdAudioSamplesAnalyzer::AnsweredNoteOverOctaveJump(int halftone) const {
 }
 
 // A low note's partial at the formants, far above it, can win for a moment, the more so where the
-// voices of a choir are spread wide (see FormantPartial).
+// voices of a choir are spread wide (see FormantPartial). The note's partials are the evidence: where
+// the voices spread wide its own period no longer repeats clearly.
 int CamdAudioSamplesAnalyzer::AnsweredNoteUnderAFormantPartial(std::span<const float> stretch, int halftone) {
     if (halftone < 0 || answeredHalftone < 0) {
         return halftone;
     }
     const float answeredPeriod = halftonePeriods[static_cast<std::size_t>(answeredHalftone)];
     const float period = halftonePeriods[static_cast<std::size_t>(halftone)];
-    if (answeredPeriod < FormantPartial::SmallestRatio * period ||
-        LaterHalfPeak(answeredPeriod).periodicity < PeriodChooser::MinPeriodicity) {
+    if (answeredPeriod < FormantPartial::SmallestRatio * period) {
         return halftone;
     }
     spectrumProbe.Prepare(stretch);

@@ -86,8 +86,7 @@ private:
     // begun under its ringing; otherwise `halftone`.
     int OctaveAboveTheAnsweredNote(int halftone) const;
     // The note answered in place of `halftone` where `halftone` lies FormantPartial::SmallestRatio or
-    // more above it, the later half of the prepared stretch repeats clearly at the answered note's
-    // period, and the answered note's partials sound in `stretch` next to the one at `halftone`
+    // more above it and the answered note's partials sound in `stretch` next to the one at `halftone`
     // (FormantPartial); otherwise `halftone`.
     int AnsweredNoteUnderAFormantPartial(std::span<const float> stretch, int halftone);
     // Remembers the half-tone answered (−1: none), how many analyses in a row answered it, the one

@@ -466,23 +466,29 @@ TEST(CamdAudioSamplesAnalyzerTest, StepToANeighbourNoteOrTheOctaveWithinTheStret
 }
 
 // A choir holding a low note from E2 to G3 singing "a", whose formant moves onto the note's 4th
-// partial for six stretches while its voices spread to ±30 cents
+// partial for six stretches while its voices spread to ±30 or ±40 cents
 // (audiotest::StretchesOffUnderAFormantOnTheFourthPartial): the winner two octaves up is a partial at
-// the formant where the note answered has its 3rd and 5th partials in the spectrum next to it. Before
-// they were looked for, 16 and 25 of the 96 stretches were answered an octave or more off, clean and in
-// noise (now 6 and 8).
-// (Below E2 the partials lie too close together for the spectrum of 2048 samples to show the 3rd
-// standing out; a choir spread that wide is answered at its formant there.)
+// the formant where the note answered has its 3rd and 5th partials in the spectrum next to it, even
+// where the voices spread so wide that the samples no longer repeat at the note's period. Before the
+// partials were looked for, 16 and 25 (30 cents) and 92 and 94 (40 cents) of the 96 stretches were
+// answered an octave or more off, clean and in noise; now 6 and 8, and 19 and 22 (with the note's
+// period required to repeat, 26 and 33). Below E2 the partials lie too close together for the
+// spectrum of 2048 samples to show the 3rd standing out, and a choir spread that wide is answered at
+// its formant there.
 TEST(CamdAudioSamplesAnalyzerTest, ChoirLowNoteIsNotAnsweredAtItsFourthPartialUnderTheFormant) {
-    for (const double noiseToSignal : {0.0, 0.32}) {
-        const audiotest::StretchCount off = audiotest::StretchesOffUnderAFormantOnTheFourthPartial(
-            [] {
-                auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
-                camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-                return camd;
-            },
-            noiseToSignal, 30, 40, 55);
-        EXPECT_LE(off.off, off.stretches / 8) << off.off << " of " << off.stretches << ", noise " << noiseToSignal;
+    for (const double spreadCents : {30.0, 40.0}) {
+        for (const double noiseToSignal : {0.0, 0.32}) {
+            const audiotest::StretchCount off = audiotest::StretchesOffUnderAFormantOnTheFourthPartial(
+                [] {
+                    auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
+                    camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+                    return camd;
+                },
+                noiseToSignal, spreadCents, 40, 55);
+            EXPECT_LE(off.off, spreadCents < 35 ? off.stretches / 8 : off.stretches / 4)
+                << off.off << " of " << off.stretches << ", spread " << spreadCents << " cents, noise "
+                << noiseToSignal;
+        }
     }
 }
 
