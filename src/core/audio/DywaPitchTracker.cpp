@@ -432,7 +432,11 @@ float DywaPitchTracker::HeldNoteUnderAFormantPartial(std::span<const float> stre
     }
     const PeriodVerifier::Peak held = LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch);
     if (held.periodicity < PeriodChooser::MinPeriodicity) {
-        return pitch;
+        // Where a choir's voices spread wide, the held note's period no longer repeats clearly: its
+        // partials are the evidence then, once it has been held past the analyses just after a leap
+        // (in them the held note can be the common period of the note leapt to and the one before,
+        // whose partials ring on).
+        return heldPeriodCount > AnalysesAfterALeap && HeldNotePartialsSound(stretch, pitch) ? prevPitch : pitch;
     }
     const bool repeatsBetter =
         IsFarAboveTheHeldNote(pitch, LargestSungMultiple) && held.periodicity >= lastPeriodicity + FormantPartialMargin;

@@ -123,7 +123,9 @@ private:
     // SampleRateHz) where `pitch` lies two octaves less a half-tone or more above it, the later half
     // repeats at the held note's period clearly, and either better than at `pitch` (at no multiple of
     // the held note a leap is sung to) or the held note's partials sound in `stretch` next to the one
-    // at `pitch` (HeldNotePartialsSound); otherwise `pitch`.
+    // at `pitch` (HeldNotePartialsSound); where the later half does not repeat clearly there, the held
+    // note's partials alone keep it, once it has been reported past the analyses just after a leap;
+    // otherwise `pitch`.
     float HeldNoteUnderAFormantPartial(std::span<const float> stretch, float pitch);
     // Whether the held note's 3rd and 5th partials sound in the stretch next to the partial at `pitch`
     // (scaled to SampleRateHz, far above the held note): neither lies far below the partial at

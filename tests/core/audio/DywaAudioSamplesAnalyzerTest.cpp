@@ -979,16 +979,26 @@ TEST(DywaAudioSamplesAnalyzerTest, ChoirLowNoteIsNotTakenForAPartialAtItsFormant
     }
 }
 
-// A choir holding a low note from C2 to E3 singing "a", whose formant moves onto the note's 4th
-// partial for six stretches (audiotest::StretchesOffUnderAFormantOnTheFourthPartial): the 4th partial,
-// two octaves up in tune, is where the periodicities cannot tell a formant from a leap sung to it
-// (LeapUpByTwoOctavesOrMoreIsFollowed); the 3rd and 5th partials in the spectrum can. Before they
-// were looked for, 23 and 11 of the 102 stretches were reported two octaves up (now 3 and 0).
+// A choir holding a low note singing "a", whose formant moves onto the note's 4th partial for six
+// stretches (audiotest::StretchesOffUnderAFormantOnTheFourthPartial): the 4th partial, two octaves
+// up in tune, is where the periodicities cannot tell a formant from a leap sung to it
+// (LeapUpByTwoOctavesOrMoreIsFollowed); the 3rd and 5th partials in the spectrum can. From C2 to E3,
+// the voices 12 cents apart: before the partials were looked for, 23 and 11 of the 102 stretches were
+// reported two octaves up, clean and in noise (now 3 and 0). From E2 to G3, the voices spread to ±40
+// cents in the moment so that the held note's period no longer repeats clearly: with its period
+// required to repeat, 17 and 14 of the 96 stretches were reported an octave or more off (now 9 and
+// 10).
 TEST(DywaAudioSamplesAnalyzerTest, ChoirLowNoteIsNotTakenForItsFourthPartialUnderTheFormant) {
+    const auto makeDywa = [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); };
     for (const double noiseToSignal : {0.0, 0.32}) {
-        const audiotest::StretchCount off = audiotest::StretchesOffUnderAFormantOnTheFourthPartial(
-            [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); }, noiseToSignal, 12, 36, 52);
-        EXPECT_LE(off.off, off.stretches / 20) << off.off << " of " << off.stretches << ", noise " << noiseToSignal;
+        const audiotest::StretchCount close =
+            audiotest::StretchesOffUnderAFormantOnTheFourthPartial(makeDywa, noiseToSignal, 12, 36, 52);
+        EXPECT_LE(close.off, close.stretches / 20)
+            << close.off << " of " << close.stretches << ", noise " << noiseToSignal;
+        const audiotest::StretchCount wide =
+            audiotest::StretchesOffUnderAFormantOnTheFourthPartial(makeDywa, noiseToSignal, 40, 40, 55);
+        EXPECT_LE(wide.off, wide.stretches / 8)
+            << wide.off << " of " << wide.stretches << ", spread 40 cents, noise " << noiseToSignal;
     }
 }
 
