@@ -3,6 +3,7 @@
 #include "core/audio/PeriodChooser.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -76,6 +77,38 @@ PeriodVerifier::Peak CommonPeriod::NewNoteInTheLeapTakenToIt(const PeriodVerifie
         return best;
     }
     return {};
+}
+
+int CommonPeriod::SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe, double cyclesPerSample,
+                                                      int heldMultiple) {
+    constexpr int Partials = 8;
+    constexpr double Spread = 0.01;
+    std::array<double, Partials> partials{};
+    double strongest = 0;
+    for (int partial = 1; partial <= Partials; ++partial) {
+        const double frequency = partial * cyclesPerSample;
+        const std::array<double, 3> around{frequency * (1 - Spread), frequency, frequency * (1 + Spread)};
+        std::array<double, 3> amplitudes{};
+        probe.AmplitudesAt(around, amplitudes);
+        partials[static_cast<std::size_t>(partial - 1)] = *std::max_element(amplitudes.begin(), amplitudes.end());
+        strongest = std::max(strongest, partials[static_cast<std::size_t>(partial - 1)]);
+    }
+    if (!(partials[0] < AbsentFundamentalLevel * strongest)) {
+        return 1;
+    }
+    const auto sounds = [&](int partial) {
+        return partials[static_cast<std::size_t>(partial - 1)] >= SoundingPartialLevel * strongest;
+    };
+    switch (heldMultiple) {
+        case 2:
+            return sounds(3) ? 3 : 2;
+        case 3:
+            return sounds(2) ? 2 : sounds(4) ? 4 : 3;
+        case 4:
+            return sounds(3) ? 3 : 4;
+        default:
+            return 1;
+    }
 }
 
 }  // namespace vocarix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/audio/PeriodVerifier.h"
+#include "core/audio/SpectrumProbe.h"
 
 namespace vocarix {
 
@@ -27,6 +28,15 @@ public:
     // A note in a common period that the leap was taken to is the new note where the later half of
     // the stretch repeats at it no more than this much worse than at the common period.
     static constexpr float LeapTakenToItMargin = 0.2f;
+    // A common period has no fundamental of its own: of its partials only those of the two notes
+    // sound (for a fifth the 2nd, 3rd, 4th, 6th, ...), as only the even ones of a note sound at its
+    // octave below. Below this share of the strongest of its first eight partials (−35 dB) the
+    // fundamental at a period is absent; from this share (−20 dB) a partial sounds.
+    static constexpr double AbsentFundamentalLevel = 0.0178;
+    static constexpr double SoundingPartialLevel = 0.1;
+    // Pitches found this many times below the held note, within SungMultipleTolerance, are looked at.
+    static constexpr int MaxMultipleBelowHeld = 4;
+    static constexpr float SungMultipleTolerance = 0.03f;
 
     // The whole multiple of `of`, from 2 to maxMultiple, that `value` is within the relative
     // tolerance; 0 for none.
@@ -57,6 +67,16 @@ public:
     // LeapTakenToItMargin worse than at `period`; periodicity −1 otherwise.
     static PeriodVerifier::Peak NewNoteInTheLeapTakenToIt(const PeriodVerifier& verifier, int sampleRateHz,
                                                           float period, float beforePeriod);
+
+    // Where a pitch found heldMultiple (2 to MaxMultipleBelowHeld) times below the held note has no
+    // fundamental in the stretch `probe` is prepared with (cyclesPerSample: the pitch found): the
+    // multiple of it that is being sung. A fifth up from the held note where the 3rd partial sounds
+    // (held twice the pitch), a fifth down where the 2nd does or a fourth up where the 4th does (three
+    // times), a fourth down where the 3rd does (four times); otherwise heldMultiple, the held note
+    // itself, whose octave or twelfth below has no fundamental either. 1 where the fundamental sounds:
+    // the pitch found is a note.
+    static int SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe, double cyclesPerSample,
+                                                   int heldMultiple);
 };
 
 }  // namespace vocarix

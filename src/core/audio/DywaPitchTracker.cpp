@@ -233,13 +233,14 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     }
     const bool isVerified = CoversStretch(samples, startsample, FloorPowerOf2(samplecount));
     if (isVerified) {
+        const std::span<const float> stretch = samples.subspan(static_cast<std::size_t>(startsample),
+                                                               static_cast<std::size_t>(FloorPowerOf2(samplecount)));
         pitch = HeldPitchOverOctaveJump(pitch);
         pitch = NoteInTheCommonPeriod(pitch);
         pitch = OctaveAboveTheHeldNote(pitch);
         pitch = OctaveAboveAsTheSmallerStep(pitch);
-        pitch = HeldNoteUnderAFormantPartial(samples.subspan(static_cast<std::size_t>(startsample),
-                                                             static_cast<std::size_t>(FloorPowerOf2(samplecount))),
-                                             pitch);
+        pitch = NoteOverAnAbsentFundamental(stretch, pitch);
+        pitch = HeldNoteUnderAFormantPartial(stretch, pitch);
     }
     const float result = FollowPitch(pitch, isVerified);
     RememberHeldPeriod(isVerified ? result : 0);
@@ -451,6 +452,25 @@ bool DywaPitchTracker::HeldNotePartialsSound(std::span<const float> stretch, flo
     spectrumProbe.Prepare(stretch);
     const auto rate = static_cast<double>(sampleRateHz);
     return FormantPartial::HeldNotePartialsSound(spectrumProbe, prevPitch / rate, pitch / rate);
+}
+
+// In a reverberant room the note before rings on under the one just leapt to, and after a fifth or a
+// fourth the two together repeat at their common period for several beats, longer than the
+// periodicities can tell (see NoteInTheCommonPeriod). The spectrum can: that period has no
+// fundamental of its own (CommonPeriod::SungMultipleOverAnAbsentFundamental).
+float DywaPitchTracker::NoteOverAnAbsentFundamental(std::span<const float> stretch, float pitch) {
+    if (pitchConfidence < 1 || !(pitch > 0) || !(prevPitch > 0) || !(pitch < prevPitch)) {
+        return pitch;
+    }
+    const int heldMultiple = CommonPeriod::MultipleWithin(prevPitch, pitch, CommonPeriod::MaxMultipleBelowHeld,
+                                                          CommonPeriod::SungMultipleTolerance);
+    if (heldMultiple < 2) {
+        return pitch;
+    }
+    spectrumProbe.Prepare(stretch);
+    const int sung = CommonPeriod::SungMultipleOverAnAbsentFundamental(
+        spectrumProbe, static_cast<double>(pitch) / sampleRateHz, heldMultiple);
+    return sung == heldMultiple ? prevPitch : static_cast<float>(sung) * pitch;
 }
 
 void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {

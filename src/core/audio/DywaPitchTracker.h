@@ -119,6 +119,11 @@ private:
     // (up to a fifth, and not the held note itself) and the later half repeats there nearly as well;
     // otherwise `pitch`.
     float OctaveAboveAsTheSmallerStep(float pitch) const;
+    // The note being sung in place of `pitch` (scaled to SampleRateHz) where `pitch` lies 2, 3 or 4
+    // times below the held note and has no fundamental in `stretch`: the common period of the held
+    // note and a new note, or a sub-harmonic of the held note (see
+    // CommonPeriod::SungMultipleOverAnAbsentFundamental); otherwise `pitch`.
+    float NoteOverAnAbsentFundamental(std::span<const float> stretch, float pitch);
     // The held note (refined to the later half of the prepared stretch) in place of `pitch` (scaled to
     // SampleRateHz) where `pitch` lies two octaves less a half-tone or more above it, the later half
     // repeats at the held note's period clearly, and either better than at `pitch` (at no multiple of

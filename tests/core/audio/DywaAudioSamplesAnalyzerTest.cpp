@@ -775,6 +775,42 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
     }
 }
 
+// The same leaps, and a fourth up, from each note from A2 to E4 through a longer reverberation (200 or
+// 300 ms): for several beats the note before rings on about as loud as the new one, and the stretches
+// repeat at the common period better than at either note, which has no fundamental in the spectrum.
+// From the second stretch after the leap on, the new note is reported on two thirds of the stretches
+// or more and the common period on hardly any: a fifth up through 200 and 300 ms gives the new note on
+// 63 and 62 of 80 stretches (before, 12 and 11, and the common period on 68 and 69), a fifth down on 63
+// and 60 (before, 32 and 28; the common period on 42 and 44), a fourth up and down on 71 to 79.
+TEST(DywaAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteNotTheirCommonPeriod) {
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 9;
+    for (const int reverberationMillis : {200, 300}) {
+        for (const int interval : {7, -7, 5, -5}) {
+            int stretches = 0;
+            int right = 0;
+            int atTheCommonPeriod = 0;
+            for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
+                const int toMidiNote = fromMidiNote + interval;
+                const std::vector<std::optional<PitchEvent>> results =
+                    AnalyseStretches(audiotest::LeapInAReverberantRoom(
+                        audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote),
+                        reverberationMillis, LeapBeat, Beats, 0, 1, {1, 0.6, 0.4, 0.25, 0.1}));
+                for (std::size_t stretch = LeapBeat + 1; stretch < results.size(); ++stretch) {
+                    ++stretches;
+                    right += results[stretch] == PitchEvent(toMidiNote);
+                    atTheCommonPeriod +=
+                        results[stretch] && results[stretch]->MidiNote() < std::min(fromMidiNote, toMidiNote) - 6;
+                }
+            }
+            EXPECT_GE(right, stretches * 2 / 3)
+                << "interval " << interval << ", " << reverberationMillis << " ms: " << right << " of " << stretches;
+            EXPECT_LE(atTheCommonPeriod, stretches / 10)
+                << "interval " << interval << ", " << reverberationMillis << " ms: " << atTheCommonPeriod;
+        }
+    }
+}
+
 // A leap by a fourth up or down or a fifth up from a note with a clear fundamental through 100 ms of
 // reverberation, in pink noise: on many leaps the first stretch after it comes out within a half-tone
 // of the new note (the note before still blended into its estimate), and the next ones repeat best
@@ -880,9 +916,10 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapIntoNoiseFromAnEndedNoteIsTakenAtOnce) {
 
 // A leap a fifth up through 100 ms of reverberation, from every note of an octave and a half: on
 // some of them the first stretch after the leap repeats best at the common period of the two notes,
-// an octave below the note before, and is taken as a clear leap there. While the new note grows and
-// the old one dies away, the period found again is the new note from the third stretch of the leap
-// on (before, a fifth of the leaps still gave the octave below the note before there).
+// an octave below the note before. Taken as a clear leap there, it gave way to the new note from the
+// third stretch of the leap on (before, a fifth of the leaps still gave the octave below the note
+// before there); since the spectrum is asked whether that period has a fundamental of its own, no
+// leap is taken there at all (before, 4 or more of the 20 were).
 TEST(DywaAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNote) {
     constexpr int LeapBeat = 4;
     constexpr int Beats = 8;
@@ -899,7 +936,7 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNot
         followed += std::all_of(results.begin() + LeapBeat + 2, results.end(),
                                 [&](const auto& result) { return result == PitchEvent(toMidiNote); });
     }
-    EXPECT_GE(takenAtTheCommonPeriod, 4) << "the fixture shows the fault";
+    EXPECT_EQ(takenAtTheCommonPeriod, 0);
     EXPECT_EQ(followed, leaps);
 }
 
