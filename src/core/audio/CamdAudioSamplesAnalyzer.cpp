@@ -6,6 +6,7 @@
 #include "core/audio/OctaveJump.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -105,6 +106,7 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
         bestCandidate.halftone = AnsweredNoteOverOctaveJump(bestCandidate.halftone);
         bestCandidate.halftone = NoteInTheCommonPeriod(bestCandidate.halftone);
         bestCandidate.halftone = OctaveAboveTheAnsweredNote(bestCandidate.halftone);
+        bestCandidate.halftone = NoteOverAnAbsentFundamental(stretch, bestCandidate.halftone);
         bestCandidate.halftone = AnsweredNoteUnderAFormantPartial(stretch, bestCandidate.halftone);
     }
     RememberAnswer(bestCandidate.halftone, followsTheAnsweredNote);
@@ -478,6 +480,25 @@ int CamdAudioSamplesAnalyzer::AnsweredNoteUnderAFormantPartial(std::span<const f
     spectrumProbe.Prepare(stretch);
     return FormantPartial::HeldNotePartialsSound(spectrumProbe, 1.0 / answeredPeriod, 1.0 / period) ? answeredHalftone
                                                                                                     : halftone;
+}
+
+// After a leap by a fifth or a fourth in a reverberant room the two notes together repeat at their
+// common period for several beats; that period has no fundamental of its own.
+int CamdAudioSamplesAnalyzer::NoteOverAnAbsentFundamental(std::span<const float> stretch, int halftone) {
+    if (halftone < 0 || answeredHalftone < 0) {
+        return halftone;
+    }
+    // Half-tones above the pitch found of its 2nd, 3rd and 4th partials.
+    constexpr std::array<int, 5> PartialSteps{0, 0, 12, 19, 24};
+    const int below = answeredHalftone - halftone;
+    const int heldMultiple = below == 12 ? 2 : below == 19 ? 3 : below == 24 ? 4 : 0;
+    if (heldMultiple == 0) {
+        return halftone;
+    }
+    spectrumProbe.Prepare(stretch);
+    const int sung = CommonPeriod::SungMultipleOverAnAbsentFundamental(
+        spectrumProbe, 1.0 / halftonePeriods[static_cast<std::size_t>(halftone)], heldMultiple);
+    return sung == 1 ? halftone : halftone + PartialSteps[static_cast<std::size_t>(sung)];
 }
 
 PeriodVerifier::Peak CamdAudioSamplesAnalyzer::LaterHalfPeak(float period) const {

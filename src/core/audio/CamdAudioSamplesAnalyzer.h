@@ -89,6 +89,11 @@ private:
     // more above it and the answered note's partials sound in `stretch` next to the one at `halftone`
     // (FormantPartial); otherwise `halftone`.
     int AnsweredNoteUnderAFormantPartial(std::span<const float> stretch, int halftone);
+    // The note being sung in place of `halftone` where it lies an octave, a twelfth or two octaves
+    // below the note answered and has no fundamental in `stretch`: the common period of the note
+    // answered and a new note, or a sub-harmonic of the note answered (see
+    // CommonPeriod::SungMultipleOverAnAbsentFundamental); otherwise `halftone`.
+    int NoteOverAnAbsentFundamental(std::span<const float> stretch, int halftone);
     // Remembers the half-tone answered (−1: none), how many analyses in a row answered it, the one
     // answered before it, and (where isMeasured) how the samples repeat at its half period.
     void RememberAnswer(int halftone, bool isMeasured);

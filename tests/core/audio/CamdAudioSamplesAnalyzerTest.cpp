@@ -341,10 +341,11 @@ TEST(CamdAudioSamplesAnalyzerTest, FirstEstimateOfALeapNearTheNewNoteIsFollowedB
 }
 
 // A leap a fifth up through 100 ms of reverberation, clean and in pink noise, from every note of an
-// octave and a half: on a quarter of them the first stretch after the leap gives the common period
-// of the two notes, an octave below the note before. While the new note grows and the old one dies
-// away, the period found again is the new note from the third stretch of the leap on, on nine tenths
-// of the leaps or more (before, on three quarters of them).
+// octave and a half: on a quarter of them the first stretch after the leap gave the common period of
+// the two notes, an octave below the note before; since the spectrum is asked whether that period has
+// a fundamental of its own, hardly any does (3 of the 40). The new note is answered from the third
+// stretch of the leap on, on nine tenths of the leaps or more (before the periodicities of the later
+// half were asked, on three quarters of them).
 TEST(CamdAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNote) {
     constexpr int LeapStretch = 4;
     int leaps = 0;
@@ -363,8 +364,33 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNot
                                     [&](const auto& result) { return result == PitchEvent(toMidiNote); });
         }
     }
-    EXPECT_GE(takenAtTheCommonPeriod, leaps / 5) << "the fixture shows the fault";
+    EXPECT_LE(takenAtTheCommonPeriod, leaps / 10);
     EXPECT_GE(followed, leaps * 9 / 10) << "of " << leaps << " leaps";
+}
+
+// Leaps by a fifth and a fourth, up and down, through 200 or 300 ms of reverberation
+// (audiotest::LeapsThroughTheReverberation): for several beats the note before rings on about as loud
+// as the new one, and the difference sums are smallest at the common period, which has no fundamental
+// in the spectrum. From the second stretch after the leap on, the new note is answered on three fifths
+// of the stretches or more and the common period on a fifth at most (before, a fifth up gave the new
+// note on 3 of 80 stretches and the common period on 77, a fifth down on 14 to 16 and 60, a fourth up
+// on 19 to 26 and 54 to 61, a fourth down on 33 to 39 and 41 to 44; now 50 to 69 and 12 at most).
+TEST(CamdAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteNotTheirCommonPeriod) {
+    for (const int reverberationMillis : {200, 300}) {
+        for (const int interval : {7, -7, 5, -5}) {
+            const audiotest::LeapCount leaps = audiotest::LeapsThroughTheReverberation(
+                [] {
+                    auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
+                    camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+                    return camd;
+                },
+                interval, reverberationMillis);
+            EXPECT_GE(leaps.right, leaps.stretches * 3 / 5) << "interval " << interval << ", " << reverberationMillis
+                                                            << " ms: " << leaps.right << " of " << leaps.stretches;
+            EXPECT_LE(leaps.atTheCommonPeriod, leaps.stretches / 5)
+                << "interval " << interval << ", " << reverberationMillis << " ms: " << leaps.atTheCommonPeriod;
+        }
+    }
 }
 
 // An octave leap up from a note with a clear fundamental through 80 to 140 ms of reverberation: once

@@ -776,37 +776,21 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
 }
 
 // The same leaps, and a fourth up, from each note from A2 to E4 through a longer reverberation (200 or
-// 300 ms): for several beats the note before rings on about as loud as the new one, and the stretches
-// repeat at the common period better than at either note, which has no fundamental in the spectrum.
-// From the second stretch after the leap on, the new note is reported on two thirds of the stretches
-// or more and the common period on hardly any: a fifth up through 200 and 300 ms gives the new note on
-// 63 and 62 of 80 stretches (before, 12 and 11, and the common period on 68 and 69), a fifth down on 63
-// and 60 (before, 32 and 28; the common period on 42 and 44), a fourth up and down on 71 to 79.
+// 300 ms; audiotest::LeapsThroughTheReverberation): for several beats the note before rings on about as loud as the new
+// one, and the stretches repeat at the common period better than at either note, which has no fundamental in the
+// spectrum. From the second stretch after the leap on, the new note is reported on two thirds of the stretches or more
+// and the common period on hardly any: a fifth up through 200 and 300 ms gives the new note on 63 and 62 of 80
+// stretches (before, 12 and 11, and the common period on 68 and 69), a fifth down on 63 and 60 (before, 32 and 28; the
+// common period on 42 and 44), a fourth up and down on 71 to 79.
 TEST(DywaAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteNotTheirCommonPeriod) {
-    constexpr int LeapBeat = 4;
-    constexpr int Beats = 9;
     for (const int reverberationMillis : {200, 300}) {
         for (const int interval : {7, -7, 5, -5}) {
-            int stretches = 0;
-            int right = 0;
-            int atTheCommonPeriod = 0;
-            for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
-                const int toMidiNote = fromMidiNote + interval;
-                const std::vector<std::optional<PitchEvent>> results =
-                    AnalyseStretches(audiotest::LeapInAReverberantRoom(
-                        audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote),
-                        reverberationMillis, LeapBeat, Beats, 0, 1, {1, 0.6, 0.4, 0.25, 0.1}));
-                for (std::size_t stretch = LeapBeat + 1; stretch < results.size(); ++stretch) {
-                    ++stretches;
-                    right += results[stretch] == PitchEvent(toMidiNote);
-                    atTheCommonPeriod +=
-                        results[stretch] && results[stretch]->MidiNote() < std::min(fromMidiNote, toMidiNote) - 6;
-                }
-            }
-            EXPECT_GE(right, stretches * 2 / 3)
-                << "interval " << interval << ", " << reverberationMillis << " ms: " << right << " of " << stretches;
-            EXPECT_LE(atTheCommonPeriod, stretches / 10)
-                << "interval " << interval << ", " << reverberationMillis << " ms: " << atTheCommonPeriod;
+            const audiotest::LeapCount leaps = audiotest::LeapsThroughTheReverberation(
+                [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); }, interval, reverberationMillis);
+            EXPECT_GE(leaps.right, leaps.stretches * 2 / 3) << "interval " << interval << ", " << reverberationMillis
+                                                            << " ms: " << leaps.right << " of " << leaps.stretches;
+            EXPECT_LE(leaps.atTheCommonPeriod, leaps.stretches / 10)
+                << "interval " << interval << ", " << reverberationMillis << " ms: " << leaps.atTheCommonPeriod;
         }
     }
 }
