@@ -28,6 +28,7 @@ CamdAudioSamplesAnalyzer::CamdAudioSamplesAnalyzer(int sampleRateHz, int maxSamp
 
 void CamdAudioSamplesAnalyzer::OnNoPitchDetected() {
     candidateHistory.Clear();
+    analysesOverAnAbsentFundamental = 0;
     RememberAnswer(-1, false);
 }
 
@@ -106,7 +107,9 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
         bestCandidate.halftone = AnsweredNoteOverOctaveJump(bestCandidate.halftone);
         bestCandidate.halftone = NoteInTheCommonPeriod(bestCandidate.halftone);
         bestCandidate.halftone = OctaveAboveTheAnsweredNote(bestCandidate.halftone);
+        isOverAnAbsentFundamental = false;
         bestCandidate.halftone = NoteOverAnAbsentFundamental(stretch, bestCandidate.halftone);
+        analysesOverAnAbsentFundamental = isOverAnAbsentFundamental ? analysesOverAnAbsentFundamental + 1 : 0;
         bestCandidate.halftone = AnsweredNoteUnderAFormantPartial(stretch, bestCandidate.halftone);
     }
     RememberAnswer(bestCandidate.halftone, followsTheAnsweredNote);
@@ -492,13 +495,17 @@ int CamdAudioSamplesAnalyzer::NoteOverAnAbsentFundamental(std::span<const float>
     constexpr std::array<int, 5> PartialSteps{0, 0, 12, 19, 24};
     const int below = answeredHalftone - halftone;
     const int heldMultiple = below == 12 ? 2 : below == 19 ? 3 : below == 24 ? 4 : 0;
-    if (heldMultiple == 0) {
+    if (heldMultiple == 0 || analysesOverAnAbsentFundamental >= CommonPeriod::MaxAnalysesOverAnAbsentFundamental) {
         return halftone;
     }
     spectrumProbe.Prepare(stretch);
     const int sung = CommonPeriod::SungMultipleOverAnAbsentFundamental(
         spectrumProbe, 1.0 / halftonePeriods[static_cast<std::size_t>(halftone)], heldMultiple);
-    return sung == 1 ? halftone : halftone + PartialSteps[static_cast<std::size_t>(sung)];
+    if (sung == 1) {
+        return halftone;
+    }
+    isOverAnAbsentFundamental = true;
+    return halftone + PartialSteps[static_cast<std::size_t>(sung)];
 }
 
 PeriodVerifier::Peak CamdAudioSamplesAnalyzer::LaterHalfPeak(float period) const {

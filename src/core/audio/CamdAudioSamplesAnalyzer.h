@@ -92,7 +92,8 @@ private:
     // The note being sung in place of `halftone` where it lies an octave, a twelfth or two octaves
     // below the note answered and has no fundamental in `stretch`: the common period of the note
     // answered and a new note, or a sub-harmonic of the note answered (see
-    // CommonPeriod::SungMultipleOverAnAbsentFundamental); otherwise `halftone`.
+    // CommonPeriod::SungMultipleOverAnAbsentFundamental), for at most
+    // CommonPeriod::MaxAnalysesOverAnAbsentFundamental analyses in a row; otherwise `halftone`.
     int NoteOverAnAbsentFundamental(std::span<const float> stretch, int halftone);
     // Remembers the half-tone answered (−1: none), how many analyses in a row answered it, the one
     // answered before it, and (where isMeasured) how the samples repeat at its half period.
@@ -163,6 +164,10 @@ private:
     std::size_t dipCount = 0;
     PeriodVerifier periodVerifier;
     SpectrumProbe spectrumProbe;
+    // Whether this analysis answered a note over a winner without its fundamental, and how many
+    // analyses in a row have.
+    bool isOverAnAbsentFundamental = false;
+    int analysesOverAnAbsentFundamental = 0;
     PeriodChooser periodChooser;
     float halftoneContinuationBias = 0;
     int answeredHalftone = -1;

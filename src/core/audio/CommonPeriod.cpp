@@ -99,6 +99,9 @@ int CommonPeriod::SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe
     const auto sounds = [&](int partial) {
         return partials[static_cast<std::size_t>(partial - 1)] >= SoundingPartialLevel * strongest;
     };
+    if (sounds(5) && sounds(7)) {
+        return 1;
+    }
     switch (heldMultiple) {
         case 2:
             return sounds(3) ? 3 : 2;

@@ -37,6 +37,10 @@ public:
     // Pitches found this many times below the held note, within SungMultipleTolerance, are looked at.
     static constexpr int MaxMultipleBelowHeld = 4;
     static constexpr float SungMultipleTolerance = 0.03f;
+    // The note before rings on for a few beats only: a pitch found without its fundamental in more
+    // analyses in a row than this is taken as found (a note sung through a microphone that leaves out
+    // its fundamental, if ever its 5th and 7th partials are weak too).
+    static constexpr int MaxAnalysesOverAnAbsentFundamental = 3;
 
     // The whole multiple of `of`, from 2 to maxMultiple, that `value` is within the relative
     // tolerance; 0 for none.
@@ -73,8 +77,9 @@ public:
     // multiple of it that is being sung. A fifth up from the held note where the 3rd partial sounds
     // (held twice the pitch), a fifth down where the 2nd does or a fourth up where the 4th does (three
     // times), a fourth down where the 3rd does (four times); otherwise heldMultiple, the held note
-    // itself, whose octave or twelfth below has no fundamental either. 1 where the fundamental sounds:
-    // the pitch found is a note.
+    // itself, whose octave or twelfth below has no fundamental either. 1 where the fundamental sounds,
+    // or where the 5th and 7th partials both do, which no common period of such steps has but a note
+    // whose fundamental the voice or the microphone leaves out keeps: the pitch found is a note.
     static int SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe, double cyclesPerSample,
                                                    int heldMultiple);
 };

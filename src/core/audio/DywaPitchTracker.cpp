@@ -216,6 +216,7 @@ int DywaPitchTracker::FloorPowerOf2(int value) {
 
 void DywaPitchTracker::ClearPitchHistory() {
     prevPitch = -1;
+    analysesOverAnAbsentFundamental = 0;
     pitchConfidence = -1;
     rejectedPitch = -1;
     heldFractionPeriodicities.fill(-1);
@@ -232,6 +233,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         pitch *= static_cast<float>(sampleRateHz) / static_cast<float>(WaveletSampleRateHz);
     }
     const bool isVerified = CoversStretch(samples, startsample, FloorPowerOf2(samplecount));
+    isOverAnAbsentFundamental = false;
     if (isVerified) {
         const std::span<const float> stretch = samples.subspan(static_cast<std::size_t>(startsample),
                                                                static_cast<std::size_t>(FloorPowerOf2(samplecount)));
@@ -242,6 +244,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         pitch = NoteOverAnAbsentFundamental(stretch, pitch);
         pitch = HeldNoteUnderAFormantPartial(stretch, pitch);
     }
+    analysesOverAnAbsentFundamental = isOverAnAbsentFundamental ? analysesOverAnAbsentFundamental + 1 : 0;
     const float result = FollowPitch(pitch, isVerified);
     RememberHeldPeriod(isVerified ? result : 0);
     RememberHeldFractionPeriodicities(isVerified);
@@ -464,12 +467,16 @@ float DywaPitchTracker::NoteOverAnAbsentFundamental(std::span<const float> stret
     }
     const int heldMultiple = CommonPeriod::MultipleWithin(prevPitch, pitch, CommonPeriod::MaxMultipleBelowHeld,
                                                           CommonPeriod::SungMultipleTolerance);
-    if (heldMultiple < 2) {
+    if (heldMultiple < 2 || analysesOverAnAbsentFundamental >= CommonPeriod::MaxAnalysesOverAnAbsentFundamental) {
         return pitch;
     }
     spectrumProbe.Prepare(stretch);
     const int sung = CommonPeriod::SungMultipleOverAnAbsentFundamental(
         spectrumProbe, static_cast<double>(pitch) / sampleRateHz, heldMultiple);
+    if (sung == 1) {
+        return pitch;
+    }
+    isOverAnAbsentFundamental = true;
     return sung == heldMultiple ? prevPitch : static_cast<float>(sung) * pitch;
 }
 

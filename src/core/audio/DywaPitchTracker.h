@@ -122,7 +122,8 @@ private:
     // The note being sung in place of `pitch` (scaled to SampleRateHz) where `pitch` lies 2, 3 or 4
     // times below the held note and has no fundamental in `stretch`: the common period of the held
     // note and a new note, or a sub-harmonic of the held note (see
-    // CommonPeriod::SungMultipleOverAnAbsentFundamental); otherwise `pitch`.
+    // CommonPeriod::SungMultipleOverAnAbsentFundamental), for at most
+    // CommonPeriod::MaxAnalysesOverAnAbsentFundamental analyses in a row; otherwise `pitch`.
     float NoteOverAnAbsentFundamental(std::span<const float> stretch, float pitch);
     // The held note (refined to the later half of the prepared stretch) in place of `pitch` (scaled to
     // SampleRateHz) where `pitch` lies two octaves less a half-tone or more above it, the later half
@@ -219,6 +220,10 @@ private:
     std::array<float, 3> heldFractionPeriodicities{-1, -1, -1};
     PeriodChooser periodChooser;
     SpectrumProbe spectrumProbe;
+    // Whether this analysis took the note over a pitch found without its fundamental, and how many
+    // analyses in a row have.
+    bool isOverAnAbsentFundamental = false;
+    int analysesOverAnAbsentFundamental = 0;
 };
 
 }  // namespace vocarix

@@ -393,6 +393,25 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteN
     }
 }
 
+// Leaps down by an octave, a twelfth and two octaves to notes whose fundamental is 40 dB below their
+// strongest partial (audiotest::LeapsDownToNotesWithoutTheirFundamental): the winner has no
+// fundamental in the spectrum, as the common period of a fifth or a fourth has none, but keeps its 5th
+// and 7th partials, which that period lacks. The new note is answered from the second stretch after
+// the leap on.
+TEST(CamdAudioSamplesAnalyzerTest, LeapDownToANoteWithoutItsFundamentalIsFollowed) {
+    for (const int interval : {-12, -19, -24}) {
+        const audiotest::LeapCount leaps = audiotest::LeapsDownToNotesWithoutTheirFundamental(
+            [] {
+                auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
+                camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+                return camd;
+            },
+            interval);
+        EXPECT_GE(leaps.right, leaps.stretches * 9 / 10)
+            << "interval " << interval << ": " << leaps.right << " of " << leaps.stretches;
+    }
+}
+
 // An octave leap up from a note with a clear fundamental through 80 to 140 ms of reverberation: once
 // the new note is answered, the difference sums can again be smallest at the period of the note
 // before, sounding on under it, for a few stretches. No leap goes back to the note before there

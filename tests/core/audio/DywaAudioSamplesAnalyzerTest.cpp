@@ -795,6 +795,19 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteN
     }
 }
 
+// Leaps down by an octave, a twelfth and two octaves to notes whose fundamental is 40 dB below their
+// strongest partial (audiotest::LeapsDownToNotesWithoutTheirFundamental): the new note has no
+// fundamental in the spectrum, as the common period of a fifth or a fourth has none, but it keeps its
+// 5th and 7th partials, which that period lacks. Every stretch from the second after the leap on gives
+// the new note (with the fundamental alone asked, none did: the note before was kept all along).
+TEST(DywaAudioSamplesAnalyzerTest, LeapDownToANoteWithoutItsFundamentalIsFollowed) {
+    for (const int interval : {-12, -19, -24}) {
+        const audiotest::LeapCount leaps = audiotest::LeapsDownToNotesWithoutTheirFundamental(
+            [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); }, interval);
+        EXPECT_EQ(leaps.right, leaps.stretches) << "interval " << interval;
+    }
+}
+
 // A leap by a fourth up or down or a fifth up from a note with a clear fundamental through 100 ms of
 // reverberation, in pink noise: on many leaps the first stretch after it comes out within a half-tone
 // of the new note (the note before still blended into its estimate), and the next ones repeat best

@@ -147,6 +147,33 @@ LeapCount LeapsThroughTheReverberation(MakeAnalyzer makeAnalyzer, int interval, 
     return count;
 }
 
+// Leaps down by `interval` half-tones (an octave, a twelfth, two octaves) from each note from E3 to
+// E4 to notes no lower than C2, both notes without their fundamental (at a hundredth of their
+// strongest partial, 40 dB down, as a voice comes through a microphone that cuts the lowest tones),
+// in a dry room: of the stretches from the second after the leap on, how many a fresh analyzer from
+// makeAnalyzer() (a pointer) reports as the new note.
+template <typename MakeAnalyzer>
+LeapCount LeapsDownToNotesWithoutTheirFundamental(MakeAnalyzer makeAnalyzer, int interval) {
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 8;
+    LeapCount count;
+    for (int fromMidiNote = 52; fromMidiNote <= 64; ++fromMidiNote) {
+        const int toMidiNote = fromMidiNote + interval;
+        if (toMidiNote < 36) {
+            continue;
+        }
+        auto analyzer = makeAnalyzer();
+        const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+            *analyzer, LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote), 1, LeapBeat,
+                                              Beats, 0, 1, {0.01, 1, 0.6, 0.4, 0.3, 0.2, 0.15, 0.1}));
+        for (std::size_t stretch = LeapBeat + 1; stretch < results.size(); ++stretch) {
+            ++count.stretches;
+            count.right += results[stretch] == PitchEvent(toMidiNote);
+        }
+    }
+    return count;
+}
+
 struct StretchCount {
     int off = 0;
     int stretches = 0;
