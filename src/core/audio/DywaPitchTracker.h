@@ -20,9 +20,12 @@ namespace vocarix {
 // the stretch before gave no sign of (a weak fundamental). Around a leap the history of the notes
 // reported tells the note being sung from the common period of it and the note before, which goes on
 // sounding in the room, and from the octave below or above it that the stretch repeats at about as
-// well. A post-processing step smooths the result over successive calls and corrects octave jumps of
-// unclear analyses. Single-precision arithmetic throughout; the wavelet computation assumes 44100 Hz
-// and its result is scaled to SampleRateHz.
+// well. Where the periodicities cannot tell, a few partials of the spectrum are asked (SpectrumProbe):
+// whether a period found far above a low held note is a partial at its formants (FormantPartial), and
+// whether one found below the held note has a fundamental of its own (CommonPeriod). A
+// post-processing step smooths the result over successive calls and corrects octave jumps of unclear
+// analyses. Single-precision arithmetic throughout (the spectrum's filters run in doubles); the
+// wavelet computation assumes 44100 Hz and its result is scaled to SampleRateHz.
 //
 // The work arrays are allocated in the constructor for the longest stretch expected; a longer
 // stretch grows them once.

@@ -12,7 +12,7 @@ namespace vocarix {
 // against each other (the later periods drift apart); the amplitudes of its partials do not.
 //
 // Work memory is allocated in the constructor for the longest stretch expected; a longer stretch
-// grows it once.
+// grows it once. The window is computed anew when the length of the stretch changes.
 class SpectrumProbe {
 public:
     // Most frequencies one call of AmplitudesAt takes.
