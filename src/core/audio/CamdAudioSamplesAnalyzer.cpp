@@ -501,11 +501,13 @@ int CamdAudioSamplesAnalyzer::NoteOverAnAbsentFundamental(std::span<const float>
     spectrumProbe.Prepare(stretch);
     const int sung = CommonPeriod::SungMultipleOverAnAbsentFundamental(
         spectrumProbe, 1.0 / halftonePeriods[static_cast<std::size_t>(halftone)], heldMultiple);
-    if (sung == 1) {
+    const int sungHalftone = halftone + PartialSteps[static_cast<std::size_t>(sung)];
+    // A fifth up from a note near the top of the range lies beyond it.
+    if (sung == 1 || sungHalftone >= NumHalftones) {
         return halftone;
     }
     isOverAnAbsentFundamental = true;
-    return halftone + PartialSteps[static_cast<std::size_t>(sung)];
+    return sungHalftone;
 }
 
 PeriodVerifier::Peak CamdAudioSamplesAnalyzer::LaterHalfPeak(float period) const {

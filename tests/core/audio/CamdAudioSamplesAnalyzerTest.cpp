@@ -412,6 +412,26 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapDownToANoteWithoutItsFundamentalIsFollowe
     }
 }
 
+// A leap a fifth up through 300 ms of reverberation from each of the top seven notes of the range: the
+// new note lies beyond it, and the winner is the common period an octave below the note before, which
+// has no fundamental. Its 3rd partial, the new note, lies beyond the range too: the winner is answered
+// as it is (before, the half-tone past the top was answered and looked up).
+TEST(CamdAudioSamplesAnalyzerTest, FifthUpBeyondTheTopOfTheRangeIsAnsweredWithinIt) {
+    constexpr int Top = CamdAudioSamplesAnalyzer::MinNote + CamdAudioSamplesAnalyzer::NumHalftones - 1;
+    for (int midiNote = Top - 6; midiNote <= Top; ++midiNote) {
+        CamdAudioSamplesAnalyzer camd(44100, 2048);
+        camd.SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+        for (const std::optional<PitchEvent>& result : audiotest::AnalyseStretches(
+                 camd, audiotest::LeapInAReverberantRoom(audiotest::NoteFrequency(midiNote),
+                                                         audiotest::NoteFrequency(midiNote + 7), 300, 4, 8, 0, 1,
+                                                         {1, 0.6, 0.4, 0.25, 0.1}))) {
+            ASSERT_TRUE(result.has_value()) << midiNote;
+            EXPECT_GE(result->MidiNote(), CamdAudioSamplesAnalyzer::MinNote) << midiNote;
+            EXPECT_LE(result->MidiNote(), Top) << midiNote;
+        }
+    }
+}
+
 // An octave leap up from a note with a clear fundamental through 80 to 140 ms of reverberation: once
 // the new note is answered, the difference sums can again be smallest at the period of the note
 // before, sounding on under it, for a few stretches. No leap goes back to the note before there
