@@ -45,7 +45,7 @@ bool FormantPartial::HeldNotePartialsSound(const SpectrumProbe& probe, double he
     const double third = peakOf(3);
     const double fifth = peakOf(6);
     const double between = std::max(amplitudes[9], amplitudes[10]);
-    return third >= ThirdPartialLevel * atPartial && fifth >= FifthPartialLevel * atPartial &&
+    return atPartial > 0 && third >= ThirdPartialLevel * atPartial && fifth >= FifthPartialLevel * atPartial &&
            third >= PartialProminence * between;
 }
 

@@ -22,7 +22,8 @@ public:
     // next to the partial found at partialCyclesPerSample (SmallestRatio or more times
     // heldCyclesPerSample): the 3rd reaches a tenth (−20 dB) of the partial found and stands 2.5
     // times (8 dB) above the spectrum halfway to the partials next to it, and the 5th reaches an
-    // eighteenth (−25 dB). False at five times the held note, where the 5th partial is the one found.
+    // eighteenth (−25 dB). False at five times the held note, where the 5th partial is the one found,
+    // and where nothing sounds at the partial found.
     static bool HeldNotePartialsSound(const SpectrumProbe& probe, double heldCyclesPerSample,
                                       double partialCyclesPerSample);
 };
