@@ -83,27 +83,13 @@ int CommonPeriod::SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe
                                                       int heldMultiple) {
     constexpr int Partials = 8;
     constexpr double Spread = 0.01;
-    // Each partial at its frequency and at either end of the spread around it, as many at once as the
-    // probe takes (each call is a pass over the stretch).
-    std::array<double, 3 * Partials> frequencies{};
+    std::array<double, Partials> frequencies{};
     for (std::size_t partial = 0; partial < Partials; ++partial) {
-        const double frequency = static_cast<double>(partial + 1) * cyclesPerSample;
-        frequencies[3 * partial] = frequency * (1 - Spread);
-        frequencies[3 * partial + 1] = frequency;
-        frequencies[3 * partial + 2] = frequency * (1 + Spread);
-    }
-    std::array<double, 3 * Partials> amplitudes{};
-    for (std::size_t first = 0; first < frequencies.size(); first += SpectrumProbe::MaxFrequencies) {
-        const std::size_t count = std::min<std::size_t>(SpectrumProbe::MaxFrequencies, frequencies.size() - first);
-        probe.AmplitudesAt(std::span(frequencies).subspan(first, count), std::span(amplitudes).subspan(first, count));
+        frequencies[partial] = static_cast<double>(partial + 1) * cyclesPerSample;
     }
     std::array<double, Partials> partials{};
-    double strongest = 0;
-    for (std::size_t partial = 0; partial < Partials; ++partial) {
-        partials[partial] =
-            std::max({amplitudes[3 * partial], amplitudes[3 * partial + 1], amplitudes[3 * partial + 2]});
-        strongest = std::max(strongest, partials[partial]);
-    }
+    probe.PeakAmplitudesNear(frequencies, Spread, partials);
+    const double strongest = *std::max_element(partials.begin(), partials.end());
     if (!(partials[0] < AbsentFundamentalLevel * strongest)) {
         return 1;
     }

@@ -25,26 +25,16 @@ bool FormantPartial::HeldNotePartialsSound(const SpectrumProbe& probe, double he
     if (std::fabs(partialCyclesPerSample - 5 * held) <= OwnPartialSeparation * partialCyclesPerSample) {
         return false;
     }
-    // The partial found and the held note's 3rd and 5th, each at its frequency and at either end of
-    // the spread around it, then the spectrum halfway from the 3rd to the partials next to it.
-    const std::array<double, 3> partials{partialCyclesPerSample, 3 * held, 5 * held};
-    std::array<double, 11> frequencies{};
-    for (std::size_t i = 0; i < partials.size(); ++i) {
-        frequencies[3 * i] = partials[i] * (1 - PartialSpread);
-        frequencies[3 * i + 1] = partials[i];
-        frequencies[3 * i + 2] = partials[i] * (1 + PartialSpread);
-    }
-    frequencies[9] = 2.5 * held;
-    frequencies[10] = 3.5 * held;
-    std::array<double, 11> amplitudes{};
-    probe.AmplitudesAt(frequencies, amplitudes);
-    const auto peakOf = [&](std::size_t first) {
-        return std::max({amplitudes[first], amplitudes[first + 1], amplitudes[first + 2]});
-    };
-    const double atPartial = peakOf(0);
-    const double third = peakOf(3);
-    const double fifth = peakOf(6);
-    const double between = std::max(amplitudes[9], amplitudes[10]);
+    // The partial found and the held note's 3rd and 5th, then the spectrum halfway from the 3rd to the
+    // partials next to it.
+    std::array<double, 3> peaks{};
+    probe.PeakAmplitudesNear(std::array{partialCyclesPerSample, 3 * held, 5 * held}, PartialSpread, peaks);
+    std::array<double, 2> halfway{};
+    probe.AmplitudesAt(std::array{2.5 * held, 3.5 * held}, halfway);
+    const double atPartial = peaks[0];
+    const double third = peaks[1];
+    const double fifth = peaks[2];
+    const double between = std::max(halfway[0], halfway[1]);
     return atPartial > 0 && third >= ThirdPartialLevel * atPartial && fifth >= FifthPartialLevel * atPartial &&
            third >= PartialProminence * between;
 }

@@ -85,4 +85,23 @@ void SpectrumProbe::AmplitudesAt(std::span<const double> cyclesPerSample, std::s
     }
 }
 
+void SpectrumProbe::PeakAmplitudesNear(std::span<const double> centres, double relativeSpread,
+                                       std::span<double> peaks) const {
+    constexpr std::size_t PerPass = MaxFrequencies / 3;
+    for (std::size_t first = 0; first < std::min(centres.size(), peaks.size()); first += PerPass) {
+        const std::size_t count = std::min({PerPass, centres.size() - first, peaks.size() - first});
+        std::array<double, MaxFrequencies> frequencies{};
+        for (std::size_t i = 0; i < count; ++i) {
+            frequencies[3 * i] = centres[first + i] * (1 - relativeSpread);
+            frequencies[3 * i + 1] = centres[first + i];
+            frequencies[3 * i + 2] = centres[first + i] * (1 + relativeSpread);
+        }
+        std::array<double, MaxFrequencies> amplitudes{};
+        AmplitudesAt(std::span(frequencies).first(3 * count), std::span(amplitudes).first(3 * count));
+        for (std::size_t i = 0; i < count; ++i) {
+            peaks[first + i] = std::max({amplitudes[3 * i], amplitudes[3 * i + 1], amplitudes[3 * i + 2]});
+        }
+    }
+}
+
 }  // namespace vocarix

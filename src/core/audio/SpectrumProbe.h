@@ -27,6 +27,12 @@ public:
     // into `amplitudes`, as many as there are frequencies. All 0 for a stretch shorter than two samples.
     void AmplitudesAt(std::span<const double> cyclesPerSample, std::span<double> amplitudes) const;
 
+    // The amplitude of each partial near its frequency in `centres` (cycles per sample, any number of
+    // them) into `peaks`: the largest of the frequency itself and the two relativeSpread either side of
+    // it (a note sung a little off the pitch asked for). MaxFrequencies / 3 partials take one pass
+    // over the stretch.
+    void PeakAmplitudesNear(std::span<const double> centres, double relativeSpread, std::span<double> peaks) const;
+
 private:
     std::vector<float> windowed;
     std::vector<float> window;

@@ -61,5 +61,28 @@ TEST(SpectrumProbeTest, FullSetOfFrequenciesAndTooShortStretches) {
     EXPECT_EQ(amplitude[0], 0);
 }
 
+// A partial sung 1 % sharp reads at its centre as at the frequency itself, through the spread; more
+// centres than one pass takes read as each alone.
+TEST(SpectrumProbeTest, PeakNearACentreTakesTheBestOfTheSpread) {
+    constexpr int Count = 2048;
+    const double sung = 1.01 * 660.0 / 44100;
+    SpectrumProbe probe(Count);
+    probe.Prepare(TwoSines(Count, sung, 0.3, 0.2, 0));
+    std::array<double, 1> exact{};
+    probe.AmplitudesAt(std::array{sung}, exact);
+    std::array<double, 6> centres{};
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+        centres[k] = (k == 5 ? 660.0 : 200.0 + 70.0 * static_cast<double>(k)) / 44100;
+    }
+    std::array<double, 6> peaks{};
+    probe.PeakAmplitudesNear(centres, 0.01, peaks);
+    EXPECT_NEAR(peaks[5], exact[0], exact[0] * 1e-9);
+    for (std::size_t k = 0; k < centres.size(); ++k) {
+        std::array<double, 1> alone{};
+        probe.PeakAmplitudesNear(std::span(centres).subspan(k, 1), 0.01, alone);
+        EXPECT_DOUBLE_EQ(alone[0], peaks[k]) << k;
+    }
+}
+
 }  // namespace
 }  // namespace vocarix
