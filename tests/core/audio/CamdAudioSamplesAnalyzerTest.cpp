@@ -247,11 +247,16 @@ TEST(CamdAudioSamplesAnalyzerTest, DifferenceSumsEqualThePlainCircularSum) {
 
 namespace {
 
-// What one analyzer, with the app's continuation bias, reports for each stretch of 2048 samples.
+// A fresh analyzer at 44100 Hz for stretches of 2048 samples, with the app's continuation bias.
+std::unique_ptr<CamdAudioSamplesAnalyzer> MakeCamd() {
+    auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
+    camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
+    return camd;
+}
+
+// What one such analyzer reports for each stretch of 2048 samples.
 std::vector<std::optional<PitchEvent>> AnalyseStretches(const std::vector<float>& samples) {
-    CamdAudioSamplesAnalyzer analyzer(44100, 2048);
-    analyzer.SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-    return audiotest::AnalyseStretches(analyzer, samples);
+    return audiotest::AnalyseStretches(*MakeCamd(), samples);
 }
 
 }  // namespace
@@ -299,25 +304,20 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
 // note sung an octave below the note before it, whose ringing fills the held note's first stretches
 // (before, on none or one of the 20 leaps).
 TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheReverberationIsFollowedSoon) {
-    const auto makeCamd = [] {
-        auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
-        camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-        return camd;
-    };
     for (const double noiseGain : {0.0, 0.3}) {
         for (const int reverberationMillis : {60, 100}) {
             const int firstStretch = 4 + (reverberationMillis == 60 ? 1 : 2);
             const int followed =
-                audiotest::OctaveLeapsUpFollowed(makeCamd, reverberationMillis, noiseGain, firstStretch);
+                audiotest::OctaveLeapsUpFollowed(MakeCamd, reverberationMillis, noiseGain, firstStretch);
             EXPECT_GE(followed, 15) << reverberationMillis << " ms, noise " << noiseGain << ": " << followed
                                     << " of 20";
         }
         for (const int reverberationMillis : {45, 60}) {
-            const int followed = audiotest::OctaveLeapsUpFollowed(makeCamd, reverberationMillis, noiseGain, 5, 1024);
+            const int followed = audiotest::OctaveLeapsUpFollowed(MakeCamd, reverberationMillis, noiseGain, 5, 1024);
             EXPECT_GE(followed, 15) << "leap in the middle of a stretch, " << reverberationMillis << " ms, noise "
                                     << noiseGain << ": " << followed << " of 20";
         }
-        const int afterALeapDown = audiotest::OctaveLeapsUpAfterALeapDownFollowed(makeCamd, 70, noiseGain);
+        const int afterALeapDown = audiotest::OctaveLeapsUpAfterALeapDownFollowed(MakeCamd, 70, noiseGain);
         EXPECT_GE(afterALeapDown, 15) << "after a leap down, noise " << noiseGain << ": " << afterALeapDown << " of 20";
     }
 }
@@ -329,13 +329,7 @@ TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheRe
 // first estimate. Once the first stretch has given a note near the new one, hardly any later stretch
 // is an octave or more off it (before, more than half of these leaps gave the common period there).
 TEST(CamdAudioSamplesAnalyzerTest, FirstEstimateOfALeapNearTheNewNoteIsFollowedByItNotByTheCommonPeriod) {
-    const audiotest::FirstEstimatedLeaps leaps = audiotest::LeapsFirstEstimatedNearTheNewNote(
-        [] {
-            auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
-            camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-            return camd;
-        },
-        1);
+    const audiotest::FirstEstimatedLeaps leaps = audiotest::LeapsFirstEstimatedNearTheNewNote(MakeCamd, 1);
     EXPECT_GE(leaps.nearAtOnce, 25) << "the fixture shows the fault";
     EXPECT_LE(leaps.thenOctavesOff, leaps.nearAtOnce / 10) << "of " << leaps.nearAtOnce << " leaps";
 }
@@ -378,13 +372,8 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNot
 TEST(CamdAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteNotTheirCommonPeriod) {
     for (const int reverberationMillis : {200, 300}) {
         for (const int interval : {7, -7, 5, -5}) {
-            const audiotest::LeapCount leaps = audiotest::LeapsThroughTheReverberation(
-                [] {
-                    auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
-                    camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-                    return camd;
-                },
-                interval, reverberationMillis);
+            const audiotest::LeapCount leaps =
+                audiotest::LeapsThroughTheReverberation(MakeCamd, interval, reverberationMillis);
             EXPECT_GE(leaps.right, leaps.stretches * 3 / 5) << "interval " << interval << ", " << reverberationMillis
                                                             << " ms: " << leaps.right << " of " << leaps.stretches;
             EXPECT_LE(leaps.atTheCommonPeriod, leaps.stretches / 5)
@@ -400,13 +389,7 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteN
 // the leap on.
 TEST(CamdAudioSamplesAnalyzerTest, LeapDownToANoteWithoutItsFundamentalIsFollowed) {
     for (const int interval : {-12, -19, -24}) {
-        const audiotest::LeapCount leaps = audiotest::LeapsDownToNotesWithoutTheirFundamental(
-            [] {
-                auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
-                camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-                return camd;
-            },
-            interval);
+        const audiotest::LeapCount leaps = audiotest::LeapsDownToNotesWithoutTheirFundamental(MakeCamd, interval);
         EXPECT_GE(leaps.right, leaps.stretches * 9 / 10)
             << "interval " << interval << ": " << leaps.right << " of " << leaps.stretches;
     }
@@ -543,13 +526,8 @@ TEST(CamdAudioSamplesAnalyzerTest, StepToANeighbourNoteOrTheOctaveWithinTheStret
 TEST(CamdAudioSamplesAnalyzerTest, ChoirLowNoteIsNotAnsweredAtItsFourthPartialUnderTheFormant) {
     for (const double spreadCents : {30.0, 40.0}) {
         for (const double noiseToSignal : {0.0, 0.32}) {
-            const audiotest::StretchCount off = audiotest::StretchesOffUnderAFormantOnTheFourthPartial(
-                [] {
-                    auto camd = std::make_unique<CamdAudioSamplesAnalyzer>(44100, 2048);
-                    camd->SetHalftoneContinuationBias(AbstractMicPitchTracker::DefaultHalftoneContinuationBias);
-                    return camd;
-                },
-                noiseToSignal, spreadCents, 40, 55);
+            const audiotest::StretchCount off =
+                audiotest::StretchesOffUnderAFormantOnTheFourthPartial(MakeCamd, noiseToSignal, spreadCents, 40, 55);
             EXPECT_LE(off.off, spreadCents < 35 ? off.stretches / 8 : off.stretches / 4)
                 << off.off << " of " << off.stretches << ", spread " << spreadCents << " cents, noise "
                 << noiseToSignal;

@@ -236,6 +236,11 @@ TEST(DywaAudioSamplesAnalyzerTest, ClearOctaveLeapsThroughTheAnalyzerAreTakenAtO
 
 namespace {
 
+// A fresh analyzer at 44100 Hz for stretches of 2048 samples.
+std::unique_ptr<DywaAudioSamplesAnalyzer> MakeDywa() {
+    return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048);
+}
+
 // A sung vowel: harmonic amplitudes from a spectrum with strong upper harmonics, with pink noise.
 struct TimbreRow {
     const char* name;
@@ -557,21 +562,20 @@ std::vector<float> MixedTones(double f0, const std::vector<double>& amplitudes, 
 // whose ringing fills the held note's first stretches: they no longer count in how the held note
 // repeats at its half period (before, on none or one of the 20 leaps).
 TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheReverberationIsFollowedSooner) {
-    const auto makeDywa = [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); };
     for (const double noiseGain : {0.0, 0.3}) {
         for (const int reverberationMillis : {60, 100}) {
             const int firstStretch = 4 + (reverberationMillis == 60 ? 1 : 2);
             const int followed =
-                audiotest::OctaveLeapsUpFollowed(makeDywa, reverberationMillis, noiseGain, firstStretch);
+                audiotest::OctaveLeapsUpFollowed(MakeDywa, reverberationMillis, noiseGain, firstStretch);
             EXPECT_GE(followed, 15) << reverberationMillis << " ms, noise " << noiseGain << ": " << followed
                                     << " of 20";
         }
         for (const int reverberationMillis : {45, 60}) {
-            const int followed = audiotest::OctaveLeapsUpFollowed(makeDywa, reverberationMillis, noiseGain, 5, 1024);
+            const int followed = audiotest::OctaveLeapsUpFollowed(MakeDywa, reverberationMillis, noiseGain, 5, 1024);
             EXPECT_GE(followed, 15) << "leap in the middle of a stretch, " << reverberationMillis << " ms, noise "
                                     << noiseGain << ": " << followed << " of 20";
         }
-        const int afterALeapDown = audiotest::OctaveLeapsUpAfterALeapDownFollowed(makeDywa, 70, noiseGain);
+        const int afterALeapDown = audiotest::OctaveLeapsUpAfterALeapDownFollowed(MakeDywa, 70, noiseGain);
         EXPECT_GE(afterALeapDown, 15) << "after a leap down, noise " << noiseGain << ": " << afterALeapDown << " of 20";
     }
 }
@@ -785,8 +789,8 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughTheReverberationOfTheHeldNoteGives
 TEST(DywaAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteNotTheirCommonPeriod) {
     for (const int reverberationMillis : {200, 300}) {
         for (const int interval : {7, -7, 5, -5}) {
-            const audiotest::LeapCount leaps = audiotest::LeapsThroughTheReverberation(
-                [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); }, interval, reverberationMillis);
+            const audiotest::LeapCount leaps =
+                audiotest::LeapsThroughTheReverberation(MakeDywa, interval, reverberationMillis);
             EXPECT_GE(leaps.right, leaps.stretches * 2 / 3) << "interval " << interval << ", " << reverberationMillis
                                                             << " ms: " << leaps.right << " of " << leaps.stretches;
             EXPECT_LE(leaps.atTheCommonPeriod, leaps.stretches / 10)
@@ -802,8 +806,7 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteN
 // the new note (with the fundamental alone asked, none did: the note before was kept all along).
 TEST(DywaAudioSamplesAnalyzerTest, LeapDownToANoteWithoutItsFundamentalIsFollowed) {
     for (const int interval : {-12, -19, -24}) {
-        const audiotest::LeapCount leaps = audiotest::LeapsDownToNotesWithoutTheirFundamental(
-            [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); }, interval);
+        const audiotest::LeapCount leaps = audiotest::LeapsDownToNotesWithoutTheirFundamental(MakeDywa, interval);
         EXPECT_EQ(leaps.right, leaps.stretches) << "interval " << interval;
     }
 }
@@ -815,8 +818,7 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapDownToANoteWithoutItsFundamentalIsFollowe
 // the first stretch has given a note near the new one, no later stretch is an octave or more off it
 // (before, two fifths of these leaps gave the common period on a later stretch).
 TEST(DywaAudioSamplesAnalyzerTest, FirstEstimateOfALeapNearTheNewNoteIsFollowedByItNotByTheCommonPeriod) {
-    const audiotest::FirstEstimatedLeaps leaps = audiotest::LeapsFirstEstimatedNearTheNewNote(
-        [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); }, 1);
+    const audiotest::FirstEstimatedLeaps leaps = audiotest::LeapsFirstEstimatedNearTheNewNote(MakeDywa, 1);
     EXPECT_GE(leaps.nearAtOnce, 30) << "the fixture shows the fault";
     EXPECT_EQ(leaps.thenOctavesOff, 0) << "of " << leaps.nearAtOnce << " leaps";
 }
@@ -1023,14 +1025,13 @@ TEST(DywaAudioSamplesAnalyzerTest, ChoirLowNoteIsNotTakenForAPartialAtItsFormant
 // required to repeat, 17 and 14 of the 96 stretches were reported an octave or more off (now 9 and
 // 10).
 TEST(DywaAudioSamplesAnalyzerTest, ChoirLowNoteIsNotTakenForItsFourthPartialUnderTheFormant) {
-    const auto makeDywa = [] { return std::make_unique<DywaAudioSamplesAnalyzer>(44100, 2048); };
     for (const double noiseToSignal : {0.0, 0.32}) {
         const audiotest::StretchCount close =
-            audiotest::StretchesOffUnderAFormantOnTheFourthPartial(makeDywa, noiseToSignal, 12, 36, 52);
+            audiotest::StretchesOffUnderAFormantOnTheFourthPartial(MakeDywa, noiseToSignal, 12, 36, 52);
         EXPECT_LE(close.off, close.stretches / 20)
             << close.off << " of " << close.stretches << ", noise " << noiseToSignal;
         const audiotest::StretchCount wide =
-            audiotest::StretchesOffUnderAFormantOnTheFourthPartial(makeDywa, noiseToSignal, 40, 40, 55);
+            audiotest::StretchesOffUnderAFormantOnTheFourthPartial(MakeDywa, noiseToSignal, 40, 40, 55);
         EXPECT_LE(wide.off, wide.stretches / 8)
             << wide.off << " of " << wide.stretches << ", spread 40 cents, noise " << noiseToSignal;
     }

@@ -125,8 +125,8 @@ inline std::vector<float> NotesInAReverberantRoom(const std::vector<SungNote>& n
     return samples;
 }
 
-// A choir singing f0 in pink noise: copies of a harmonic tone detuned by −12, 0 and +12 cents, and
-// the noise at noiseToSignal of its RMS, scaled to a peak of about 0.3.
+// A choir singing f0 in pink noise: copies of a harmonic tone detuned by −detuneCents, 0 and
+// +detuneCents, and the noise at noiseToSignal of its RMS, scaled to a peak of about 0.3.
 inline std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amplitudes, unsigned seed,
                                        double noiseToSignal, double detuneCents = 12) {
     std::vector<double> choir(2048, 0.0);
