@@ -105,7 +105,7 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
     const bool followsTheAnsweredNote = stretch.size() >= AnsweredNoteMinSampleCount;
     if (followsTheAnsweredNote) {
         bestCandidate.halftone = AnsweredNoteOverOctaveJump(bestCandidate.halftone);
-        bestCandidate.halftone = NoteInTheCommonPeriod(bestCandidate.halftone);
+        bestCandidate.halftone = NoteInTheCommonPeriod(stretch, bestCandidate.halftone);
         bestCandidate.halftone = OctaveAboveTheAnsweredNote(bestCandidate.halftone);
         isOverAnAbsentFundamental = false;
         bestCandidate.halftone = NoteOverAnAbsentFundamental(stretch, bestCandidate.halftone);
@@ -384,11 +384,12 @@ int CamdAudioSamplesAnalyzer::LaterHalfHalftone(int halftone) {
 // fourth), where the sums are smallest. Where the period of the half-tone found is two, three or four
 // times that of the half-tone answered last, the new note is the fraction of its period, other than the note
 // answered and its octaves, at which the later half repeats best, where it repeats there better than
-// the note answered. Just after a leap, where the period found is also a common multiple of the note
+// the note answered and no note sounds at the period found with its fundamental
+// (CommonPeriod::FundamentalSounds). Just after a leap, where the period found is also a common multiple of the note
 // before, the note answered is the new note and stays where the later half repeats at it at least
 // as well as at the note before; so it does where the period found is the note before an octave
 // leap up (below).
-int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(int halftone) const {
+int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(std::span<const float> stretch, int halftone) {
     if (halftone < 0 || answeredHalftone < 0) {
         return halftone;
     }
@@ -436,10 +437,12 @@ int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(int halftone) const {
     }
     const PeriodVerifier::Peak best =
         CommonPeriod::BestNewNoteInTheMultiple(periodVerifier, sampleRateHz, period, ofAnswered);
-    if (best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > answered.periodicity) {
-        return NearestHalftone(best.period);
+    if (!(best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > answered.periodicity)) {
+        return halftone;
     }
-    return halftone;
+    spectrumProbe.Prepare(stretch);
+    return CommonPeriod::FundamentalSounds(spectrumProbe, 1.0 / period, ofAnswered) ? halftone
+                                                                                    : NearestHalftone(best.period);
 }
 
 // An octave leap up from a note with a clear fundamental, hidden under its ringing in a reverberant

@@ -75,8 +75,9 @@ private:
     // otherwise `halftone`.
     int LaterHalfHalftone(int halftone);
     // The new note in place of `halftone` where its period is the common period of the note answered
-    // last and the note before it, ringing on in the room; otherwise `halftone`.
-    int NoteInTheCommonPeriod(int halftone) const;
+    // last and the note before it, ringing on in the room (not where a note sounds at `halftone`
+    // with its fundamental in `stretch`: CommonPeriod::FundamentalSounds); otherwise `halftone`.
+    int NoteInTheCommonPeriod(std::span<const float> stretch, int halftone);
     // The peak of the later half of the prepared stretch near `period`.
     PeriodVerifier::Peak LaterHalfPeak(float period) const;
     // The note answered in place of `halftone` where that is its octave above and only a moment of

@@ -79,6 +79,29 @@ PeriodVerifier::Peak CommonPeriod::NewNoteInTheLeapTakenToIt(const PeriodVerifie
     return {};
 }
 
+bool CommonPeriod::FundamentalSounds(const SpectrumProbe& probe, double cyclesPerSample, int heldMultiple) {
+    constexpr int Partials = 6;
+    constexpr double Spread = 0.01;
+    std::array<double, Partials> frequencies{};
+    for (std::size_t partial = 0; partial < Partials; ++partial) {
+        frequencies[partial] = static_cast<double>(partial + 1) * cyclesPerSample;
+    }
+    std::array<double, Partials> partials{};
+    probe.PeakAmplitudesNear(frequencies, Spread, partials);
+    std::array<double, 2> halfway{};
+    probe.AmplitudesAt(std::array{0.5 * cyclesPerSample, 1.5 * cyclesPerSample}, halfway);
+    // The strongest partial that is none of the held note's.
+    double strongest = 0;
+    for (int partial = 1; partial <= Partials; ++partial) {
+        if (partial % heldMultiple != 0) {
+            strongest = std::max(strongest, partials[static_cast<std::size_t>(partial - 1)]);
+        }
+    }
+    const double fundamental = partials[0];
+    return fundamental > 0 && fundamental >= SungFundamentalLevel * strongest &&
+           fundamental >= SungFundamentalProminence * std::max(halfway[0], halfway[1]);
+}
+
 int CommonPeriod::SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe, double cyclesPerSample,
                                                       int heldMultiple) {
     constexpr int Partials = 8;

@@ -34,6 +34,14 @@ public:
     // fundamental at a period is absent; from this share (−20 dB) a partial sounds.
     static constexpr double AbsentFundamentalLevel = 0.0178;
     static constexpr double SoundingPartialLevel = 0.1;
+    // A period found at which a note sounds with its fundamental is no common period, even where a
+    // fraction of it repeats better (a note sung with its 2nd partial the strongest repeats at its
+    // half period better than at the note a fifth above that): the fundamental reaches this share
+    // (−15 dB) of the strongest of the first six partials other than the held note's, and stands
+    // this many times (8 dB) above the spectrum halfway to its neighbours (at half and one and a
+    // half times it), where neither of two notes sharing the period, nor noise, puts a peak.
+    static constexpr double SungFundamentalLevel = 0.178;
+    static constexpr double SungFundamentalProminence = 2.5;
     // Pitches found this many times below the held note, within SungMultipleTolerance, are looked at.
     static constexpr int MaxMultipleBelowHeld = 4;
     static constexpr float SungMultipleTolerance = 0.03f;
@@ -71,6 +79,11 @@ public:
     // LeapTakenToItMargin worse than at `period`; periodicity −1 otherwise.
     static PeriodVerifier::Peak NewNoteInTheLeapTakenToIt(const PeriodVerifier& verifier, int sampleRateHz,
                                                           float period, float beforePeriod);
+
+    // Whether a note sounds with its fundamental at cyclesPerSample in the stretch `probe` is
+    // prepared with (SungFundamentalLevel, SungFundamentalProminence), the held note lying
+    // heldMultiple (2 or more) times above it: its partials, ringing on after a leap, are not weighed.
+    static bool FundamentalSounds(const SpectrumProbe& probe, double cyclesPerSample, int heldMultiple);
 
     // Where a pitch found heldMultiple (2 to MaxMultipleBelowHeld) times below the held note has no
     // fundamental in the stretch `probe` is prepared with (cyclesPerSample: the pitch found): the

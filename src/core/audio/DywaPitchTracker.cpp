@@ -238,7 +238,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         const std::span<const float> stretch = samples.subspan(static_cast<std::size_t>(startsample),
                                                                static_cast<std::size_t>(FloorPowerOf2(samplecount)));
         pitch = HeldPitchOverOctaveJump(pitch);
-        pitch = NoteInTheCommonPeriod(pitch);
+        pitch = NoteInTheCommonPeriod(stretch, pitch);
         pitch = OctaveAboveTheHeldNote(pitch);
         pitch = OctaveAboveAsTheSmallerStep(pitch);
         pitch = NoteOverAnAbsentFundamental(stretch, pitch);
@@ -322,8 +322,9 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
 // the later half of the stretch at least as well as the note before), or the held note is the old one
 // and the period found a multiple of it (the new note is the fraction of the period found, other than
 // the held note and its octaves, that repeats best in the later half, where it repeats better there
-// than the held note).
-float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
+// than the held note, and where the period found has no fundamental of its own: a note sung there
+// with a strong 2nd partial repeats at its half period as well, but its fundamental sounds).
+float DywaPitchTracker::NoteInTheCommonPeriod(std::span<const float> stretch, float pitch) {
     if (!(pitch > 0) || prevPitch <= 0 || pitchConfidence < LeapConfidence) {
         return pitch;
     }
@@ -369,10 +370,13 @@ float DywaPitchTracker::NoteInTheCommonPeriod(float pitch) const {
     }
     const PeriodVerifier::Peak best =
         CommonPeriod::BestNewNoteInTheMultiple(periodVerifier, sampleRateHz, period, ofHeld);
-    if (best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > held.periodicity) {
-        return rate / best.period;
+    if (!(best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > held.periodicity)) {
+        return pitch;
     }
-    return pitch;
+    spectrumProbe.Prepare(stretch);
+    return CommonPeriod::FundamentalSounds(spectrumProbe, static_cast<double>(pitch) / sampleRateHz, ofHeld)
+               ? pitch
+               : rate / best.period;
 }
 
 PeriodVerifier::Peak DywaPitchTracker::LaterHalfPeak(float near) const {

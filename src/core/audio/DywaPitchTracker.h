@@ -107,8 +107,9 @@ private:
     float HeldPitchOverOctaveJump(float pitch) const;
     // The note being sung in place of `pitch` (scaled to SampleRateHz) where its period is the common
     // period of that note and the note before it, both sounding in the prepared stretch as the note
-    // before dies away in the room; otherwise `pitch`.
-    float NoteInTheCommonPeriod(float pitch) const;
+    // before dies away in the room (not where a note sounds at `pitch` with its fundamental in
+    // `stretch`: CommonPeriod::FundamentalSounds); otherwise `pitch`.
+    float NoteInTheCommonPeriod(std::span<const float> stretch, float pitch);
     // The peak of the later half of the prepared stretch near the period `near`.
     PeriodVerifier::Peak LaterHalfPeak(float near) const;
     // The note an octave above the held one (refined to the later half of the prepared stretch) in

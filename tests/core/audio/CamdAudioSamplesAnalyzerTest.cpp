@@ -382,6 +382,26 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteN
     }
 }
 
+// Leaps down by an octave and a fifth to a note whose 2nd partial is the strongest and whose
+// fundamental stands clear at a fifth of it (audiotest::LeapsDownAnOctaveAndAFifthToAWeakFundamental),
+// dry and through 60 and 150 ms of reverberation: the later half of each stretch repeats at the new
+// note's half period better than at the note before, as at the common period of a fifth down from
+// that note, but the common period has no fundamental of its own and this note's sounds. Every
+// stretch from the second after the leap on gives the new note (before, two thirds of them gave the
+// note a fifth below the note before: 24 of 36 on each timbre and room).
+TEST(CamdAudioSamplesAnalyzerTest, LeapDownAnOctaveAndAFifthToANoteWhoseFundamentalSoundsIsFollowed) {
+    for (const std::vector<double>& amplitudes : {std::vector<double>{0.2, 1, 0.3, 0.5, 0.1, 0.3},
+                                                  std::vector<double>{0.2, 1, 0.25, 0.6, 0.15, 0.3, 0.1, 0.2}}) {
+        for (const int reverberationMillis : {5, 60, 150}) {
+            const audiotest::LeapCount leaps =
+                audiotest::LeapsDownAnOctaveAndAFifthToAWeakFundamental(MakeCamd, reverberationMillis, amplitudes);
+            EXPECT_EQ(leaps.right, leaps.stretches)
+                << amplitudes.size() << " partials, " << reverberationMillis << " ms: " << leaps.atTheCommonPeriod
+                << " at the fifth below the note before";
+        }
+    }
+}
+
 // Leaps down by an octave, a twelfth and two octaves to notes whose fundamental is 40 dB below their
 // strongest partial (audiotest::LeapsDownToNotesWithoutTheirFundamental): the winner has no
 // fundamental in the spectrum, as the common period of a fifth or a fourth has none, but keeps its 5th

@@ -174,6 +174,37 @@ LeapCount LeapsDownToNotesWithoutTheirFundamental(MakeAnalyzer makeAnalyzer, int
     return count;
 }
 
+// Leaps down by an octave and a fifth (19 half-tones) from each note from A#4 to A5, in a room whose
+// reverberation dies away over reverberationMillis, both notes of a timbre whose 2nd partial is the
+// strongest and whose fundamental (a fifth of it, −14 dB) stands clear of the odd partials above it,
+// as a choir sings "a" in the middle of the range: of the stretches from the second after the leap on,
+// how many a fresh analyzer from makeAnalyzer() (a pointer) reports as the new note, and how many as
+// the note a fifth below the note before (the new note's octave above: the samples repeat at the
+// new note's half period better than at the note before, as they do at the common period of the
+// two notes of a fifth).
+template <typename MakeAnalyzer>
+LeapCount LeapsDownAnOctaveAndAFifthToAWeakFundamental(MakeAnalyzer makeAnalyzer, int reverberationMillis,
+                                                       const std::vector<double>& amplitudes) {
+    constexpr int Beat = 2048;
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 8;
+    LeapCount count;
+    for (int fromMidiNote = 70; fromMidiNote <= 81; ++fromMidiNote) {
+        const int toMidiNote = fromMidiNote - 19;
+        auto analyzer = makeAnalyzer();
+        const std::vector<std::optional<PitchEvent>> results =
+            AnalyseStretches(*analyzer, NotesInAReverberantRoom({{fromMidiNote, 0}, {toMidiNote, LeapBeat * Beat}},
+                                                                Beats * Beat, reverberationMillis, 0,
+                                                                static_cast<unsigned>(fromMidiNote), amplitudes));
+        for (std::size_t stretch = LeapBeat + 1; stretch < results.size(); ++stretch) {
+            ++count.stretches;
+            count.right += results[stretch] == PitchEvent(toMidiNote);
+            count.atTheCommonPeriod += results[stretch] == PitchEvent(fromMidiNote - 7);
+        }
+    }
+    return count;
+}
+
 struct StretchCount {
     int off = 0;
     int stretches = 0;

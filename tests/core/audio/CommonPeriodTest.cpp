@@ -1,0 +1,67 @@
+#include "core/audio/CommonPeriod.h"
+
+#include "SignalGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace vocarix {
+namespace {
+
+struct Tone {
+    double f0;
+    std::vector<double> amplitudes;
+    double rms = 1;
+};
+
+// The sum of harmonic tones and pink noise (RMS about 1) at noiseGain.
+std::vector<float> Mix(const std::vector<Tone>& tones, double noiseGain) {
+    std::vector<double> mix = audiotest::PinkNoise(2048, 11);
+    for (double& sample : mix) {
+        sample *= noiseGain;
+    }
+    unsigned seed = 3;
+    for (const Tone& tone : tones) {
+        const std::vector<double> samples = audiotest::HarmonicTone(tone.f0, tone.amplitudes, 44100, 2048, seed++);
+        for (std::size_t i = 0; i < mix.size(); ++i) {
+            mix[i] += tone.rms * samples[i];
+        }
+    }
+    std::vector<float> samples(mix.size());
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        samples[i] = static_cast<float>(0.1 * mix[i]);
+    }
+    return samples;
+}
+
+// Asked at C4 with G5 held (three times C4): a C4 sung with its 2nd partial the strongest sounds with
+// its fundamental, dry, under a G5 ringing on twice as loud (its partials are not the ones the
+// fundamental is weighed against), and in pink noise at 10 dB below it; C5 and
+// G5 together (their common period is C4) have none, dry or in that noise, nor has silence.
+TEST(CommonPeriodTest, FundamentalSoundsWhereANoteIsSungAtThePeriodNotWhereTwoNotesShareIt) {
+    const double c4 = audiotest::NoteFrequency(60);
+    const double c5 = audiotest::NoteFrequency(72);
+    const double g5 = audiotest::NoteFrequency(79);
+    const std::vector<double> sung{0.2, 1, 0.3, 0.5, 0.1, 0.3};
+    const std::vector<double> voice{1, 0.5, 0.3, 0.2};
+    struct Row {
+        const char* name;
+        std::vector<Tone> tones;
+        double noiseGain;
+        bool sounds;
+    };
+    for (const Row& row :
+         {Row{"C4 sung", {{c4, sung}}, 0, true},
+          Row{"C4 sung under a G5 ringing twice as loud", {{c4, sung}, {g5, voice, 2}}, 0, true},
+          Row{"C4 sung in noise", {{c4, sung}}, 0.32, true}, Row{"C5 and G5", {{c5, voice}, {g5, voice}}, 0, false},
+          Row{"C5 and G5 in noise", {{c5, voice}, {g5, voice}}, 0.45, false}, Row{"silence", {}, 0, false}}) {
+        SpectrumProbe probe(2048);
+        probe.Prepare(Mix(row.tones, row.noiseGain));
+        EXPECT_EQ(CommonPeriod::FundamentalSounds(probe, c4 / 44100, 3), row.sounds) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace vocarix
