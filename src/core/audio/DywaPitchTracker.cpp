@@ -224,6 +224,7 @@ void DywaPitchTracker::ClearPitchHistory() {
     heldPeriodCount = 0;
     noteBeforePeriod = -1;
     noteBeforeHalfPeriodicity = 1;
+    noteBeforeCount = 0;
 }
 
 float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsample, int samplecount) {
@@ -263,7 +264,7 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
     // moment). Two octaves in tune, the one leap that far that melodies have, is taken as any other.
     const bool isFarLeapUp = IsFarAboveTheHeldNote(pitch, TwoOctaves);
     const bool isClear = pitch > 0 && lastPeriodicity >= (isFarLeapUp ? FarLeapClearPeriodicity : ClearPeriodicity);
-    if (isLeap && (isClear || (isVerified && HasLeftTheHeldNote(pitch)))) {
+    if (isLeap && (isClear || (isVerified && (HasLeftTheHeldNote(pitch) || UndoesAFarLeapDown(pitch))))) {
         prevPitch = pitch;
         pitchConfidence = LeapConfidence;
         rejectedPitch = NoPitch;
@@ -275,6 +276,23 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
 bool DywaPitchTracker::IsFarAboveTheHeldNote(float pitch, int largestSungMultiple) const {
     return pitch > 0 && prevPitch > 0 && pitch >= FormantPartial::SmallestRatio * prevPitch &&
            CommonPeriod::MultipleWithin(pitch, prevPitch, largestSungMultiple, SungMultipleTolerance) == 0;
+}
+
+// In noise the first analysis of a new note can hear the common period of it and the note before (two
+// octaves below the lower note of a third), or noise, far below both, and take it as a leap down.
+// Where the next analysis finds a pitch the samples repeat at within a fifth of the note held before
+// that leap (for two analyses or more: a moment far above a low note, a partial at its formants, is
+// left by such a leap too), the leap was none: the new note is taken at once, however far above the
+// pitch taken it is (otherwise a leap up that far, as from the lowest notes, is refused once without a
+// clear periodicity).
+bool DywaPitchTracker::UndoesAFarLeapDown(float pitch) const {
+    if (heldPeriodCount != 1 || noteBeforeCount < 2 || !(noteBeforePeriod > 0) || !(prevPitch > 0) ||
+        lastPeriodicity < PeriodChooser::MinPeriodicity) {
+        return false;
+    }
+    const float noteBefore = static_cast<float>(sampleRateHz) / noteBeforePeriod;
+    return prevPitch * LargestStepWithoutClearPeriodicity < noteBefore &&
+           StepRatio(pitch, noteBefore) <= LargestSmallerStep;
 }
 
 // In noise a sung note repeats less clearly than ClearPeriodicity, and refusing the first analysis
@@ -672,6 +690,7 @@ void DywaPitchTracker::RememberHeldPeriod(float pitch) {
     if (!(pitch > 0)) {
         heldNotePeriod = -1;
         noteBeforePeriod = -1;
+        noteBeforeCount = 0;
         heldPeriodCount = 0;
         return;
     }
@@ -684,6 +703,7 @@ void DywaPitchTracker::RememberHeldPeriod(float pitch) {
     } else {
         noteBeforePeriod = heldNotePeriod;
         noteBeforeHalfPeriodicity = heldNotePeriod > 0 ? heldHalfPeriodicity : 1;
+        noteBeforeCount = heldNotePeriod > 0 ? heldPeriodCount : 0;
         heldPeriodCount = 1;
         heldHalfPeriodicity = atHalf;
         heldHalfPeriodicitySum = atHalf;

@@ -97,6 +97,9 @@ private:
     // Whether the later half of the prepared stretch no longer repeats at the held note, clearly less
     // than at `pitch`, a leap down or up to an octave from it at which the samples repeat.
     bool HasLeftTheHeldNote(float pitch) const;
+    // Whether `pitch` lies within a fifth of the note held before a leap down by more than an octave
+    // taken on the analysis just before, where the samples repeat at it (see FollowPitch).
+    bool UndoesAFarLeapDown(float pitch) const;
     // The held pitch (refined to the later half of the prepared stretch) in place of a sudden octave
     // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four
     // times a held note's frequency at which the later half repeats clearly worse than at the held
@@ -210,10 +213,12 @@ private:
     float heldHalfPeriodicity = -1;
     float heldHalfPeriodicitySum = 0;
     float settledHalfPeriodicitySum = 0;
-    // The period of the pitch reported before heldNotePeriod (−1: none, or a pause between them) and
-    // the lowest periodicity at its half while it was reported (1: none).
+    // The period of the pitch reported before heldNotePeriod (−1: none, or a pause between them), the
+    // lowest periodicity at its half while it was reported (1: none), and how many analyses in a row
+    // reported it (0: none).
     float noteBeforePeriod = -1;
     float noteBeforeHalfPeriodicity = 1;
+    int noteBeforeCount = 0;
     PeriodVerifier periodVerifier;
     // The period whose half, third and quarter the later half of the stretch was last checked at
     // (0: not checked), and how periodic it was there.

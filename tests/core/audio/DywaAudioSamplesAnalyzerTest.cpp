@@ -889,6 +889,43 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
     EXPECT_LE(octaveBelow, 2) << "of " << steps << " steps";
 }
 
+// A note held from C4 to B4 in loud pink noise (its RMS 0.8 or 1.3 times the note's), then for one
+// stretch a tone two octaves below it, then a major third up from the note held: in noise the first
+// stretch of a step to the next note can come out that far below, as the common period of the two
+// notes or the noise's own, and be taken as a leap down. Where the held note and the tone below were
+// reported, the next note, a leap up of more than two octaves from there but a step from the note
+// before, is reported from its first stretch (before, the post-processing refused that leap without
+// a clear periodicity and reported the tone below again on every one of them).
+TEST(DywaAudioSamplesAnalyzerTest, StepFromTheNoteBeforeAFarLeapDownInNoiseIsTakenAtOnce) {
+    constexpr int Beat = 2048;
+    for (const double noiseRms : {0.8, 1.3}) {
+        int leaps = 0;
+        int takenAtOnce = 0;
+        for (int heldMidiNote = 60; heldMidiNote <= 71; ++heldMidiNote) {
+            const int stepMidiNote = heldMidiNote + 4;
+            std::vector<float> samples;
+            unsigned seed = static_cast<unsigned>(heldMidiNote);
+            for (const int midiNote : {heldMidiNote, heldMidiNote, heldMidiNote, heldMidiNote, heldMidiNote - 24,
+                                       stepMidiNote, stepMidiNote}) {
+                const std::vector<double> tone = audiotest::HarmonicTone(audiotest::NoteFrequency(midiNote),
+                                                                         {1, 0.6, 0.4, 0.25, 0.1}, 44100, Beat, seed);
+                const std::vector<double> noise = audiotest::PinkNoise(Beat, seed++ * 31);
+                for (int i = 0; i < Beat; ++i) {
+                    samples.push_back(static_cast<float>(0.3 * (tone[i] + noiseRms * noise[i])));
+                }
+            }
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
+            if (results[3] != PitchEvent(heldMidiNote) || results[4] != PitchEvent(heldMidiNote - 24)) {
+                continue;
+            }
+            ++leaps;
+            takenAtOnce += results[5] == PitchEvent(stepMidiNote);
+        }
+        EXPECT_GE(leaps, 10) << "noise RMS " << noiseRms << ": the fixture holds the note, then leaps down";
+        EXPECT_EQ(takenAtOnce, leaps) << "noise RMS " << noiseRms;
+    }
+}
+
 // A leap by a major third, a fourth, a fifth, a major sixth or an octave, up or down, or down by an
 // octave and a fifth or two octaves, from a note held clean into loud white noise (its RMS 1.2 or 1.3
 // times the note's): the samples repeat at the new note only about as well as the gate of a clear
