@@ -102,6 +102,20 @@ bool CommonPeriod::FundamentalSounds(const SpectrumProbe& probe, double cyclesPe
            fundamental >= SungFundamentalProminence * std::max(halfway[0], halfway[1]);
 }
 
+bool CommonPeriod::IsNoSungNote(const SpectrumProbe& probe, double cyclesPerSample) {
+    constexpr int Partials = 8;
+    constexpr double Spread = 0.01;
+    std::array<double, Partials> frequencies{};
+    for (std::size_t partial = 0; partial < Partials; ++partial) {
+        frequencies[partial] = static_cast<double>(partial + 1) * cyclesPerSample;
+    }
+    std::array<double, Partials> partials{};
+    probe.PeakAmplitudesNear(frequencies, Spread, partials);
+    const double strongest = *std::max_element(partials.begin(), partials.end());
+    return strongest > 0 && partials[0] < AbsentFundamentalLevel * strongest &&
+           partials[4] < SoundingPartialLevel * strongest;
+}
+
 int CommonPeriod::SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe, double cyclesPerSample,
                                                       int heldMultiple) {
     constexpr int Partials = 8;

@@ -85,6 +85,12 @@ public:
     // heldMultiple (2 or more) times above it: its partials, ringing on after a leap, are not weighed.
     static bool FundamentalSounds(const SpectrumProbe& probe, double cyclesPerSample, int heldMultiple);
 
+    // Whether no note is sung at cyclesPerSample in the stretch `probe` is prepared with: its
+    // fundamental is absent (below AbsentFundamentalLevel of the strongest of its first eight partials)
+    // and so is its 5th partial (below SoundingPartialLevel), as at a common period or at the octave
+    // below of a note, while a note whose fundamental the voice or the microphone leaves out keeps it.
+    static bool IsNoSungNote(const SpectrumProbe& probe, double cyclesPerSample);
+
     // Where a pitch found heldMultiple (2 to MaxMultipleBelowHeld) times below the held note has no
     // fundamental in the stretch `probe` is prepared with (cyclesPerSample: the pitch found): the
     // multiple of it that is being sung. A fifth up from the held note where the 3rd partial sounds

@@ -238,7 +238,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     if (isVerified) {
         const std::span<const float> stretch = samples.subspan(static_cast<std::size_t>(startsample),
                                                                static_cast<std::size_t>(FloorPowerOf2(samplecount)));
-        pitch = HeldPitchOverOctaveJump(pitch);
+        pitch = HeldPitchOverOctaveJump(stretch, pitch);
         pitch = NoteInTheCommonPeriod(stretch, pitch);
         pitch = OctaveAboveTheHeldNote(pitch);
         pitch = OctaveAboveAsTheSmallerStep(pitch);
@@ -315,8 +315,11 @@ bool DywaPitchTracker::HasLeftTheHeldNote(float pitch) const {
 
 // A jump up by an octave, an octave and a fifth or two octaves from a held note is a moment of it
 // where the samples' history says so (OctaveJump): a voice with a very weak fundamental comes out that
-// high for a few analyses.
-float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
+// high for a few analyses. Not where the held note, just leapt down to, has neither a fundamental nor
+// a 5th partial in the spectrum: in a reverberant room the note before rings on and the leap can have
+// been to the octave below of the note sung after it (the fraction of their common period at which
+// the ringing note's strong 2nd partial repeats too), which repeats at its half period as such a voice does.
+float DywaPitchTracker::HeldPitchOverOctaveJump(std::span<const float> stretch, float pitch) {
     if (!(pitch > prevPitch) || prevPitch <= 0 || pitchConfidence < HeldConfidence) {
         return pitch;
     }
@@ -324,6 +327,16 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(float pitch) const {
         pitch, prevPitch, 1 + static_cast<int>(heldFractionPeriodicities.size()), OctaveJumpTolerance);
     if (multiple == 0) {
         return pitch;
+    }
+    // Just after a leap down the held note can be the octave below of the note sung after it, its
+    // common period with the note before mapped there: no note of its own sounds at it.
+    const bool isJustAfterALeapDown = heldPeriodCount <= AnalysesAfterALeap && noteBeforePeriod > 0 &&
+                                      prevPitch < static_cast<float>(sampleRateHz) / noteBeforePeriod;
+    if (isJustAfterALeapDown) {
+        spectrumProbe.Prepare(stretch);
+        if (CommonPeriod::IsNoSungNote(spectrumProbe, static_cast<double>(prevPitch) / sampleRateHz)) {
+            return pitch;
+        }
     }
     const float rate = static_cast<float>(sampleRateHz);
     const PeriodVerifier::Peak held = OctaveJump::HeldNoteOverTheJump(

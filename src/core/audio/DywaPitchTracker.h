@@ -106,8 +106,9 @@ private:
     // period, while the stretch before did not repeat at the new period already (clearly, and clearly
     // better than the held note at its half period on average) and the new period does not repeat
     // far better in the later half than in the whole stretch (no better at all where the held period
-    // repeats nearly strictly).
-    float HeldPitchOverOctaveJump(float pitch) const;
+    // repeats nearly strictly); not just after a leap down to a held note that is no sung note in
+    // `stretch` (CommonPeriod::IsNoSungNote).
+    float HeldPitchOverOctaveJump(std::span<const float> stretch, float pitch);
     // The note being sung in place of `pitch` (scaled to SampleRateHz) where its period is the common
     // period of that note and the note before it, both sounding in the prepared stretch as the note
     // before dies away in the room (not where a note sounds at `pitch` with its fundamental in

@@ -799,6 +799,21 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteN
     }
 }
 
+// Leaps up by a major third and a fourth through 100 ms of reverberation, both notes with their 2nd
+// partial stronger than their fundamental (audiotest::LeapsThroughTheReverberation): the ringing note's
+// strong 2nd partial repeats at the period a fifth below it too, and their common period comes out
+// there, the octave below of the new note, which the held note is then kept at over the jump up to
+// the new note (it repeats at its half period as a voice with a weak fundamental does). That period
+// has neither a fundamental nor a 5th partial in the spectrum: from the second stretch after the
+// leap on, the new note is reported on nine tenths of the stretches (before, 63 and 65 of 80).
+TEST(DywaAudioSamplesAnalyzerTest, LeapUpByAThirdOrAFourthFromAStrongSecondPartialThroughTheReverberationIsFollowed) {
+    for (const int interval : {4, 5}) {
+        const audiotest::LeapCount leaps =
+            audiotest::LeapsThroughTheReverberation(MakeDywa, interval, 100, {0.6, 1, 0.5, 0.3, 0.2});
+        EXPECT_GE(leaps.right, leaps.stretches * 9 / 10) << "interval " << interval << ": " << leaps.right;
+    }
+}
+
 // Leaps down by an octave and a fifth to a note whose 2nd partial is the strongest and whose
 // fundamental stands clear at a fifth of it (audiotest::LeapsDownAnOctaveAndAFifthToAWeakFundamental),
 // dry and through 60 and 150 ms of reverberation: the later half of each stretch repeats at the new

@@ -115,11 +115,11 @@ FirstEstimatedLeaps LeapsFirstEstimatedNearTheNewNote(MakeAnalyzer makeAnalyzer,
 }
 
 // Leaps by `interval` half-tones from each note from A2 to E4 through reverberationMillis of
-// reverberation (LeapInAReverberantRoom, a voice with a clear fundamental, at the fifth of nine
-// stretches): of the stretches from the second after the leap on, how many a fresh analyzer from
-// makeAnalyzer() (a pointer) reports as the new note, and how many more than a tritone below both
-// notes (their common period: an octave below the lower note of a fifth, two octaves below the higher
-// note of a fourth).
+// reverberation (LeapInAReverberantRoom, a voice of the given harmonic amplitudes, by default one
+// with a clear fundamental, at the fifth of nine stretches): of the stretches from the second after the leap on, how
+// many a fresh analyzer from makeAnalyzer() (a pointer) reports as the new note, and how many more than a tritone below
+// both notes (their common period: an octave below the lower note of a fifth, two octaves below the higher note of a
+// fourth).
 struct LeapCount {
     int right = 0;
     int atTheCommonPeriod = 0;
@@ -127,16 +127,17 @@ struct LeapCount {
 };
 
 template <typename MakeAnalyzer>
-LeapCount LeapsThroughTheReverberation(MakeAnalyzer makeAnalyzer, int interval, int reverberationMillis) {
+LeapCount LeapsThroughTheReverberation(MakeAnalyzer makeAnalyzer, int interval, int reverberationMillis,
+                                       const std::vector<double>& amplitudes = {1, 0.6, 0.4, 0.25, 0.1}) {
     constexpr int LeapBeat = 4;
     constexpr int Beats = 9;
     LeapCount count;
     for (int fromMidiNote = 45; fromMidiNote <= 64; ++fromMidiNote) {
         const int toMidiNote = fromMidiNote + interval;
         auto analyzer = makeAnalyzer();
-        const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
-            *analyzer, LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote),
-                                              reverberationMillis, LeapBeat, Beats, 0, 1, {1, 0.6, 0.4, 0.25, 0.1}));
+        const std::vector<std::optional<PitchEvent>> results =
+            AnalyseStretches(*analyzer, LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote),
+                                                               reverberationMillis, LeapBeat, Beats, 0, 1, amplitudes));
         for (std::size_t stretch = LeapBeat + 1; stretch < results.size(); ++stretch) {
             ++count.stretches;
             count.right += results[stretch] == PitchEvent(toMidiNote);
