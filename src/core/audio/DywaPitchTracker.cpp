@@ -264,7 +264,11 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
     // moment). Two octaves in tune, the one leap that far that melodies have, is taken as any other.
     const bool isFarLeapUp = IsFarAboveTheHeldNote(pitch, TwoOctaves);
     const bool isClear = pitch > 0 && lastPeriodicity >= (isFarLeapUp ? FarLeapClearPeriodicity : ClearPeriodicity);
-    if (isLeap && (isClear || (isVerified && (HasLeftTheHeldNote(pitch) || UndoesAFarLeapDown(pitch))))) {
+    // A pitch below the lowest sung note (a moment of mains hum, a knock on the phone) is none of them:
+    // the post-processing judges it (it refuses a single moment).
+    const bool isSungPitch = pitch >= PeriodChooser::LowestSungFrequency;
+    if (isLeap && isSungPitch &&
+        (isClear || (isVerified && (HasLeftTheHeldNote(pitch) || UndoesAFarLeapDown(pitch))))) {
         prevPitch = pitch;
         pitchConfidence = LeapConfidence;
         rejectedPitch = NoPitch;

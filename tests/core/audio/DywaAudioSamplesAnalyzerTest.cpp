@@ -904,6 +904,27 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
     EXPECT_LE(octaveBelow, 2) << "of " << steps << " steps";
 }
 
+// A3 held, then for one stretch a clear tone below the lowest sung note (40 to 60 Hz: mains hum, a
+// knock on the phone), then A3 again, and later the low tone held: the moment is no leap taken at
+// once (before, it was reported as C2, the nearest sung note, between two beats of A3); held, the
+// low tone is reported as C2 from its second stretch on.
+TEST(DywaAudioSamplesAnalyzerTest, MomentBelowTheSungRangeIsNotTakenAtOnce) {
+    for (const double lowHz : {40.0, 50.0, 60.0}) {
+        std::vector<float> samples;
+        unsigned seed = 3;
+        for (const double hz : {220.0, 220.0, 220.0, 220.0, lowHz, 220.0, 220.0, lowHz, lowHz, lowHz}) {
+            for (const double sample : audiotest::HarmonicTone(hz, {1, 0.5, 0.3}, 44100, 2048, seed++)) {
+                samples.push_back(static_cast<float>(0.3 * sample));
+            }
+        }
+        const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
+        const std::vector<std::optional<PitchEvent>> expected{
+            PitchEvent(57), PitchEvent(57), PitchEvent(57), PitchEvent(57), PitchEvent(57),
+            PitchEvent(57), PitchEvent(57), PitchEvent(57), PitchEvent(36), PitchEvent(36)};
+        EXPECT_EQ(results, expected) << lowHz << " Hz";
+    }
+}
+
 // A note held from C4 to B4 in loud pink noise (its RMS 0.8 or 1.3 times the note's), then for one
 // stretch a tone two octaves below it, then a major third up from the note held: in noise the first
 // stretch of a step to the next note can come out that far below, as the common period of the two
