@@ -31,6 +31,9 @@ constexpr float ClearPeriodicity = 0.6f;
 // much less than the new pitch does.
 constexpr float LargestStepWithoutClearPeriodicity = 2.1f;
 constexpr float EndedNoteMargin = 0.2f;
+// The octave below a held note is a moment of it where the later half of the stretch repeats at the
+// held period no more than this much worse than at the pitch found.
+constexpr float OctaveBelowHeldMargin = 0.1f;
 // From this confidence on a pitch counts as a held note: the post-processing corrects an octave jump
 // away from it, and ComputePitch keeps it over a sudden octave jump (see HeldPitchOverOctaveJump).
 constexpr int HeldConfidence = 3;
@@ -264,10 +267,11 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
     // moment). Two octaves in tune, the one leap that far that melodies have, is taken as any other.
     const bool isFarLeapUp = IsFarAboveTheHeldNote(pitch, TwoOctaves);
     const bool isClear = pitch > 0 && lastPeriodicity >= (isFarLeapUp ? FarLeapClearPeriodicity : ClearPeriodicity);
-    // A pitch below the lowest sung note (a moment of mains hum, a knock on the phone) is none of them:
-    // the post-processing judges it (it refuses a single moment).
+    // A pitch below the lowest sung note (a moment of mains hum, a knock on the phone) is none of them,
+    // nor is the octave below a held note as long as its period goes on repeating (see
+    // IsOctaveBelowTheHeldNote): the post-processing judges them (it refuses a single moment).
     const bool isSungPitch = pitch >= PeriodChooser::LowestSungFrequency;
-    if (isLeap && isSungPitch &&
+    if (isLeap && isSungPitch && !(isVerified && IsOctaveBelowTheHeldNote(pitch)) &&
         (isClear || (isVerified && (HasLeftTheHeldNote(pitch) || UndoesAFarLeapDown(pitch))))) {
         prevPitch = pitch;
         pitchConfidence = LeapConfidence;
@@ -280,6 +284,20 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
 bool DywaPitchTracker::IsFarAboveTheHeldNote(float pitch, int largestSungMultiple) const {
     return pitch > 0 && prevPitch > 0 && pitch >= FormantPartial::SmallestRatio * prevPitch &&
            CommonPeriod::MultipleWithin(pitch, prevPitch, largestSungMultiple, SungMultipleTolerance) == 0;
+}
+
+// Every multiple of a period repeats about as well as the period itself, and in loud noise the
+// stretch can repeat at twice the held note's period better for a moment. A note sung an octave lower
+// does not repeat at its half period (its fundamental is anti-correlated there): where the later half
+// of the stretch still repeats at the held note's period nearly as well as at the pitch found, the
+// held note goes on.
+bool DywaPitchTracker::IsOctaveBelowTheHeldNote(float pitch) const {
+    if (pitchConfidence < HeldConfidence || !(prevPitch > 0) ||
+        CommonPeriod::MultipleWithin(prevPitch, pitch, 2, OctaveJumpTolerance) != 2) {
+        return false;
+    }
+    return LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch).periodicity >=
+           lastPeriodicity - OctaveBelowHeldMargin;
 }
 
 // In noise the first analysis of a new note can hear the common period of it and the note before (two

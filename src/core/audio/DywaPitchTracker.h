@@ -100,6 +100,9 @@ private:
     // Whether `pitch` lies within a fifth of the note held before a leap down by more than an octave
     // taken on the analysis just before, where the samples repeat at it (see FollowPitch).
     bool UndoesAFarLeapDown(float pitch) const;
+    // Whether `pitch` is the octave below the note held (with HeldConfidence or more) at whose period
+    // the later half of the prepared stretch repeats nearly as well (see FollowPitch).
+    bool IsOctaveBelowTheHeldNote(float pitch) const;
     // The held pitch (refined to the later half of the prepared stretch) in place of a sudden octave
     // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four
     // times a held note's frequency at which the later half repeats clearly worse than at the held

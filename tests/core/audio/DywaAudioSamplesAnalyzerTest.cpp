@@ -904,6 +904,36 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
     EXPECT_LE(octaveBelow, 2) << "of " << steps << " steps";
 }
 
+// A note held from C3 to G4 for 24 stretches in loud pink noise (its RMS 1.3 times the note's), three
+// timbres: for a moment the noise makes a stretch repeat at twice the note's period better than at
+// the period, clearly enough for a leap, while its later half still repeats at the note's period
+// nearly as well (every multiple of a period does; a note sung an octave lower would not repeat at its
+// half period). Fewer such moments are reported an octave below: 19 of 1,200 stretches (before, 31).
+TEST(DywaAudioSamplesAnalyzerTest, MomentOfTheOctaveBelowAHeldNoteInNoiseIsFewerTimesTaken) {
+    int octaveBelow = 0;
+    for (const std::vector<double>& amplitudes :
+         {std::vector<double>{1, 0.6, 0.4, 0.25, 0.1}, std::vector<double>{1, 0.3, 0.1},
+          std::vector<double>{0.6, 1, 0.5, 0.3, 0.2}}) {
+        for (int midiNote = 48; midiNote <= 67; ++midiNote) {
+            constexpr int Stretches = 24;
+            const std::vector<double> tone =
+                audiotest::HarmonicTone(audiotest::NoteFrequency(midiNote), amplitudes, 44100, 2048 * Stretches,
+                                        static_cast<unsigned>(midiNote));
+            const std::vector<double> noise =
+                audiotest::PinkNoise(2048 * Stretches, static_cast<unsigned>(midiNote) * 7 + 1);
+            std::vector<float> samples(tone.size());
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                samples[i] = static_cast<float>(0.3 * (tone[i] + 1.3 * noise[i]));
+            }
+            const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(samples);
+            for (std::size_t stretch = 4; stretch < results.size(); ++stretch) {
+                octaveBelow += results[stretch] == PitchEvent(midiNote - 12);
+            }
+        }
+    }
+    EXPECT_LE(octaveBelow, 22) << "of 1200 stretches";
+}
+
 // A3 held, then for one stretch a clear tone below the lowest sung note (40 to 60 Hz: mains hum, a
 // knock on the phone), then A3 again, and later the low tone held: the moment is no leap taken at
 // once (before, it was reported as C2, the nearest sung note, between two beats of A3); held, the
