@@ -9,6 +9,26 @@
 
 namespace vocarix {
 
+namespace {
+
+// Partials are looked for within this share of their frequencies (a note sung a little off).
+constexpr double PartialSpread = 0.01;
+
+// The amplitudes of the first Count partials of the pitch at cyclesPerSample in the stretch `probe`
+// is prepared with.
+template <std::size_t Count>
+std::array<double, Count> PartialPeaks(const SpectrumProbe& probe, double cyclesPerSample) {
+    std::array<double, Count> frequencies{};
+    for (std::size_t partial = 0; partial < Count; ++partial) {
+        frequencies[partial] = static_cast<double>(partial + 1) * cyclesPerSample;
+    }
+    std::array<double, Count> partials{};
+    probe.PeakAmplitudesNear(frequencies, PartialSpread, partials);
+    return partials;
+}
+
+}  // namespace
+
 int CommonPeriod::MultipleWithin(float value, float of, int maxMultiple, float tolerance) {
     const float multiple = std::round(value / of);
     if (multiple < 2 || multiple > static_cast<float>(maxMultiple) ||
@@ -81,13 +101,7 @@ PeriodVerifier::Peak CommonPeriod::NewNoteInTheLeapTakenToIt(const PeriodVerifie
 
 bool CommonPeriod::FundamentalSounds(const SpectrumProbe& probe, double cyclesPerSample, int heldMultiple) {
     constexpr int Partials = 6;
-    constexpr double Spread = 0.01;
-    std::array<double, Partials> frequencies{};
-    for (std::size_t partial = 0; partial < Partials; ++partial) {
-        frequencies[partial] = static_cast<double>(partial + 1) * cyclesPerSample;
-    }
-    std::array<double, Partials> partials{};
-    probe.PeakAmplitudesNear(frequencies, Spread, partials);
+    const std::array<double, Partials> partials = PartialPeaks<Partials>(probe, cyclesPerSample);
     std::array<double, 2> halfway{};
     probe.AmplitudesAt(std::array{0.5 * cyclesPerSample, 1.5 * cyclesPerSample}, halfway);
     // The strongest partial that is none of the held note's.
@@ -103,14 +117,7 @@ bool CommonPeriod::FundamentalSounds(const SpectrumProbe& probe, double cyclesPe
 }
 
 bool CommonPeriod::IsNoSungNote(const SpectrumProbe& probe, double cyclesPerSample) {
-    constexpr int Partials = 8;
-    constexpr double Spread = 0.01;
-    std::array<double, Partials> frequencies{};
-    for (std::size_t partial = 0; partial < Partials; ++partial) {
-        frequencies[partial] = static_cast<double>(partial + 1) * cyclesPerSample;
-    }
-    std::array<double, Partials> partials{};
-    probe.PeakAmplitudesNear(frequencies, Spread, partials);
+    const std::array<double, 8> partials = PartialPeaks<8>(probe, cyclesPerSample);
     const double strongest = *std::max_element(partials.begin(), partials.end());
     return strongest > 0 && partials[0] < AbsentFundamentalLevel * strongest &&
            partials[4] < SoundingPartialLevel * strongest;
@@ -118,14 +125,7 @@ bool CommonPeriod::IsNoSungNote(const SpectrumProbe& probe, double cyclesPerSamp
 
 int CommonPeriod::SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe, double cyclesPerSample,
                                                       int heldMultiple) {
-    constexpr int Partials = 8;
-    constexpr double Spread = 0.01;
-    std::array<double, Partials> frequencies{};
-    for (std::size_t partial = 0; partial < Partials; ++partial) {
-        frequencies[partial] = static_cast<double>(partial + 1) * cyclesPerSample;
-    }
-    std::array<double, Partials> partials{};
-    probe.PeakAmplitudesNear(frequencies, Spread, partials);
+    const std::array<double, 8> partials = PartialPeaks<8>(probe, cyclesPerSample);
     const double strongest = *std::max_element(partials.begin(), partials.end());
     if (!(partials[0] < AbsentFundamentalLevel * strongest)) {
         return 1;
