@@ -80,6 +80,9 @@ constexpr float OddMultipleDip = 0.03f;
 // The peak at twice a period is looked up within this share of it.
 constexpr float DoubledPeriodSearchRelativeShift = 0.03f;
 
+// A held period within this share of the one before (less than a whole tone) is no new note for the
+// note before it (see RememberHeldPeriod).
+constexpr float NoteBeforeAgreement = 0.1f;
 // For this many analyses after a leap, the note before it may still sound in the room.
 constexpr int AnalysesAfterALeap = 2;
 // A note whose samples repeated at its half period at most this well, all along, has a clear
@@ -736,9 +739,15 @@ void DywaPitchTracker::RememberHeldPeriod(float pitch) {
         heldHalfPeriodicity = std::min(heldHalfPeriodicity, atHalf);
         heldHalfPeriodicitySum += atHalf;
     } else {
-        noteBeforePeriod = heldNotePeriod;
-        noteBeforeHalfPeriodicity = heldNotePeriod > 0 ? heldHalfPeriodicity : 1;
-        noteBeforeCount = heldNotePeriod > 0 ? heldPeriodCount : 0;
+        // A held period that moves by less than a whole tone (its estimate refined from one blended
+        // stretch to the next, a half-tone step) leaves the note before as it was: the rules just
+        // after a leap look for the note left, ringing on under the new one (notes a half-tone apart
+        // share no common period in the sung range).
+        if (!(heldNotePeriod > 0 && std::fabs(period - heldNotePeriod) <= NoteBeforeAgreement * heldNotePeriod)) {
+            noteBeforePeriod = heldNotePeriod;
+            noteBeforeHalfPeriodicity = heldNotePeriod > 0 ? heldHalfPeriodicity : 1;
+            noteBeforeCount = heldNotePeriod > 0 ? heldPeriodCount : 0;
+        }
         heldPeriodCount = 1;
         heldHalfPeriodicity = atHalf;
         heldHalfPeriodicitySum = atHalf;

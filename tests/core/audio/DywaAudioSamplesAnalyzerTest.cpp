@@ -799,6 +799,23 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteN
     }
 }
 
+// Leaps by a fifth up and down through 150 ms of reverberation, a voice whose fundamental carries most
+// of its energy (audiotest::LeapsThroughTheReverberation): in the blended stretches after the leap the
+// estimate of the new note moves by a little from one stretch to the next, and that move made the new
+// note its own note before, so that the rules just after a leap no longer knew the note left ringing.
+// The common period of the two notes is no longer reported, and the new note on five eighths of the
+// stretches from the second after the leap on or more (before, a fifth up: 48 of 80 right, 12 at the
+// common period; down: 45 and 4).
+TEST(DywaAudioSamplesAnalyzerTest,
+     LeapByAFifthOfAVoiceWithAStrongFundamentalThroughTheReverberationGivesNoCommonPeriod) {
+    for (const int interval : {7, -7}) {
+        const audiotest::LeapCount leaps =
+            audiotest::LeapsThroughTheReverberation(MakeDywa, interval, 150, {1, 0.3, 0.1});
+        EXPECT_EQ(leaps.atTheCommonPeriod, 0) << "interval " << interval;
+        EXPECT_GE(leaps.right, leaps.stretches * 5 / 8) << "interval " << interval << ": " << leaps.right;
+    }
+}
+
 // Leaps up by a major third and a fourth through 100 ms of reverberation, both notes with their 2nd
 // partial stronger than their fundamental (audiotest::LeapsThroughTheReverberation): the ringing note's
 // strong 2nd partial repeats at the period a fifth below it too, and their common period comes out
