@@ -522,11 +522,22 @@ bool DywaPitchTracker::HeldNotePartialsSound(std::span<const float> stretch, flo
 // periodicities can tell (see NoteInTheCommonPeriod). The spectrum can: that period has no
 // fundamental of its own (CommonPeriod::SungMultipleOverAnAbsentFundamental).
 float DywaPitchTracker::NoteOverAnAbsentFundamental(std::span<const float> stretch, float pitch) {
-    if (pitchConfidence < 1 || !(pitch > 0) || !(prevPitch > 0) || !(pitch < prevPitch)) {
+    if (pitchConfidence < 1 || !(pitch > 0) || !(prevPitch > 0)) {
         return pitch;
     }
-    const int heldMultiple = CommonPeriod::MultipleWithin(prevPitch, pitch, CommonPeriod::MaxMultipleBelowHeld,
-                                                          CommonPeriod::SungMultipleTolerance);
+    const auto multipleBelow = [&](float reference) {
+        return pitch < reference ? CommonPeriod::MultipleWithin(reference, pitch, CommonPeriod::MaxMultipleBelowHeld,
+                                                                CommonPeriod::SungMultipleTolerance)
+                                 : 0;
+    };
+    // Just after a leap the held note can be neither note but a blend of the two, the note before
+    // ringing on: the common period is then a multiple of the note before.
+    float reference = prevPitch;
+    int heldMultiple = multipleBelow(prevPitch);
+    if (heldMultiple < 2 && noteBeforePeriod > 0 && heldPeriodCount <= AnalysesAfterALeap) {
+        reference = static_cast<float>(sampleRateHz) / noteBeforePeriod;
+        heldMultiple = multipleBelow(reference);
+    }
     if (heldMultiple < 2 || analysesOverAnAbsentFundamental >= CommonPeriod::MaxAnalysesOverAnAbsentFundamental) {
         return pitch;
     }
@@ -537,7 +548,7 @@ float DywaPitchTracker::NoteOverAnAbsentFundamental(std::span<const float> stret
         return pitch;
     }
     isOverAnAbsentFundamental = true;
-    return sung == heldMultiple ? prevPitch : static_cast<float>(sung) * pitch;
+    return sung == heldMultiple ? reference : static_cast<float>(sung) * pitch;
 }
 
 void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {

@@ -131,8 +131,8 @@ private:
     // otherwise `pitch`.
     float OctaveAboveAsTheSmallerStep(float pitch) const;
     // The note being sung in place of `pitch` (scaled to SampleRateHz) where `pitch` lies 2, 3 or 4
-    // times below the held note and has no fundamental in `stretch`: the common period of the held
-    // note and a new note, or a sub-harmonic of the held note (see
+    // times below the held note (or, just after a leap, below the note before it) and has no
+    // fundamental in `stretch`: the common period of that note and a new note, or a sub-harmonic of it (see
     // CommonPeriod::SungMultipleOverAnAbsentFundamental), for at most
     // CommonPeriod::MaxAnalysesOverAnAbsentFundamental analyses in a row; otherwise `pitch`.
     float NoteOverAnAbsentFundamental(std::span<const float> stretch, float pitch);
