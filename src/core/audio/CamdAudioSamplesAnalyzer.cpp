@@ -496,8 +496,16 @@ int CamdAudioSamplesAnalyzer::NoteOverAnAbsentFundamental(std::span<const float>
     }
     // Half-tones above the pitch found of its 2nd, 3rd and 4th partials.
     constexpr std::array<int, 5> PartialSteps{0, 0, 12, 19, 24};
-    const int below = answeredHalftone - halftone;
-    const int heldMultiple = below == 12 ? 2 : below == 19 ? 3 : below == 24 ? 4 : 0;
+    const auto multipleBelow = [&](int reference) {
+        const int below = reference - halftone;
+        return below == 12 ? 2 : below == 19 ? 3 : below == 24 ? 4 : 0;
+    };
+    // Just after a leap the note answered can be neither note but a blend of the two, the note before
+    // ringing on: the common period is then a multiple of the note before.
+    int heldMultiple = multipleBelow(answeredHalftone);
+    if (heldMultiple == 0 && halftoneBefore >= 0 && answeredCount <= AnalysesAfterALeap) {
+        heldMultiple = multipleBelow(halftoneBefore);
+    }
     if (heldMultiple == 0 || analysesOverAnAbsentFundamental >= CommonPeriod::MaxAnalysesOverAnAbsentFundamental) {
         return halftone;
     }

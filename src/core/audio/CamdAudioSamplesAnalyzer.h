@@ -91,8 +91,8 @@ private:
     // (FormantPartial); otherwise `halftone`.
     int AnsweredNoteUnderAFormantPartial(std::span<const float> stretch, int halftone);
     // The note being sung in place of `halftone` where it lies an octave, a twelfth or two octaves
-    // below the note answered and has no fundamental in `stretch`: the common period of the note
-    // answered and a new note, or a sub-harmonic of the note answered (see
+    // below the note answered (or, just after a leap, below the note before it) and has no
+    // fundamental in `stretch`: the common period of that note and a new note, or a sub-harmonic of it (see
     // CommonPeriod::SungMultipleOverAnAbsentFundamental), for at most
     // CommonPeriod::MaxAnalysesOverAnAbsentFundamental analyses in a row; otherwise `halftone`.
     int NoteOverAnAbsentFundamental(std::span<const float> stretch, int halftone);
