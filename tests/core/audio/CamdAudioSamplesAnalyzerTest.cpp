@@ -382,33 +382,15 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteN
     }
 }
 
-// Leaps down by a fifth from each note from A2 to G4, a quarter or a half into a stretch, through 100
-// and 200 ms of reverberation, two voices with a clear fundamental: the stretch the leap is in can be
-// answered as neither note (a blend of the two), and the next ones at the common period of the note
-// left and the new one, which is no multiple of that blend. Just after a leap the common period is
-// looked for below the note before as well: 15 of the 184 leaps give it on two stretches or more
-// (before, 26).
+// Leaps down by a fifth from each note from A2 to G4 (audiotest::LeapsDownByAFifthAtTheCommonPeriod), a
+// quarter or a half into a stretch, through 100 and 200 ms of reverberation, two voices with a clear
+// fundamental: the stretch the leap is in can be answered as neither note (a blend of the two), and the next ones at
+// the common period of the note left and the new one, which is no multiple of that blend. Just after a leap the common
+// period is looked for below the note before as well: 15 of the 184 leaps give it on two stretches or more (before,
+// 26).
 TEST(CamdAudioSamplesAnalyzerTest, LeapDownByAFifthAfterABlendedStretchGivesTheCommonPeriodLessOften) {
-    int leapsAtTheCommonPeriod = 0;
-    for (const std::vector<double>& amplitudes :
-         {std::vector<double>{1, 0.3, 0.1}, std::vector<double>{1, 0.4, 0.25, 0.1}}) {
-        for (const int reverberationMillis : {100, 200}) {
-            for (const int leapSampleInStretch : {512, 1024}) {
-                for (int fromMidiNote = 45; fromMidiNote <= 67; ++fromMidiNote) {
-                    const int toMidiNote = fromMidiNote - 7;
-                    const std::vector<std::optional<PitchEvent>> results =
-                        AnalyseStretches(audiotest::LeapInAReverberantRoom(
-                            audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote),
-                            reverberationMillis, 4, 9, 0, 1, amplitudes, leapSampleInStretch));
-                    const auto atTheCommonPeriod = std::count_if(
-                        results.begin() + 5, results.end(),
-                        [&](const auto& result) { return result && result->MidiNote() < toMidiNote - 6; });
-                    leapsAtTheCommonPeriod += atTheCommonPeriod >= 2;
-                }
-            }
-        }
-    }
-    EXPECT_LE(leapsAtTheCommonPeriod, 17) << "of 184 leaps";
+    const int leaps = audiotest::LeapsDownByAFifthAtTheCommonPeriod(MakeCamd, {100, 200}, {512, 1024});
+    EXPECT_LE(leaps, 17) << "of 184 leaps";
 }
 
 // Leaps down by an octave and a fifth to a note whose 2nd partial is the strongest and whose

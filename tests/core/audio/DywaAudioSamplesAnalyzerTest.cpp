@@ -799,34 +799,15 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteN
     }
 }
 
-// Leaps down by a fifth from each note from A2 to G4, a quarter or three eighths into a stretch, through
-// 100, 150 and 200 ms of reverberation, two voices with a clear fundamental: the stretch the leap is in
-// can come out as neither note (a blend, taken as a leap), and the next ones at the common period of
-// the note left and the new one (an octave below the new note), which is no multiple of that blend.
-// Just after a leap the common period is looked for below the note before as well: no note comes out
-// there on two stretches or more (before, one note in each of the twelve rooms and voices but two).
+// Leaps down by a fifth from each note from A2 to G4 (audiotest::LeapsDownByAFifthAtTheCommonPeriod), a
+// quarter or three eighths into a stretch, through 100, 150 and 200 ms of reverberation, two voices with
+// a clear fundamental: the stretch the leap is in can come out as neither note (a blend, taken as a leap), and the next
+// ones at the common period of the note left and the new one (an octave below the new note), which is no multiple of
+// that blend. Just after a leap the common period is looked for below the note before as well: no note comes out there
+// on two stretches or more (before, one note in each of the twelve rooms and voices but two).
 TEST(DywaAudioSamplesAnalyzerTest, LeapDownByAFifthAfterABlendedStretchGivesNoCommonPeriod) {
-    int notesAtTheCommonPeriod = 0;
-    for (const std::vector<double>& amplitudes :
-         {std::vector<double>{1, 0.3, 0.1}, std::vector<double>{1, 0.4, 0.25, 0.1}}) {
-        for (const int reverberationMillis : {100, 150, 200}) {
-            for (const int leapSampleInStretch : {512, 768}) {
-                for (int fromMidiNote = 45; fromMidiNote <= 67; ++fromMidiNote) {
-                    const int toMidiNote = fromMidiNote - 7;
-                    DywaAudioSamplesAnalyzer analyzer(44100, 2048);
-                    const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
-                        analyzer, audiotest::LeapInAReverberantRoom(
-                                      audiotest::NoteFrequency(fromMidiNote), audiotest::NoteFrequency(toMidiNote),
-                                      reverberationMillis, 4, 9, 0, 1, amplitudes, leapSampleInStretch));
-                    const auto atTheCommonPeriod = std::count_if(
-                        results.begin() + 5, results.end(),
-                        [&](const auto& result) { return result && result->MidiNote() < toMidiNote - 6; });
-                    notesAtTheCommonPeriod += atTheCommonPeriod >= 2;
-                }
-            }
-        }
-    }
-    EXPECT_EQ(notesAtTheCommonPeriod, 0);
+    const int leaps = audiotest::LeapsDownByAFifthAtTheCommonPeriod(MakeDywa, {100, 150, 200}, {512, 768});
+    EXPECT_EQ(leaps, 0);
 }
 
 // Leaps by a fifth up and down through 150 ms of reverberation, a voice whose fundamental carries most

@@ -206,6 +206,39 @@ LeapCount LeapsDownAnOctaveAndAFifthToAWeakFundamental(MakeAnalyzer makeAnalyzer
     return count;
 }
 
+// Leaps down by a fifth from each note from A2 to G4 (LeapInAReverberantRoom, at the fifth of nine
+// stretches, leapSampleInStretch samples into it), for two voices with a clear fundamental and each
+// reverberation in reverberationsMillis and leap position in leapSamplesInStretch: how many of them a
+// fresh analyzer from makeAnalyzer() (a pointer) reports at the common period of the two notes (more
+// than a tritone below the new note) on two stretches or more from the second after the leap on.
+template <typename MakeAnalyzer>
+int LeapsDownByAFifthAtTheCommonPeriod(MakeAnalyzer makeAnalyzer, const std::vector<int>& reverberationsMillis,
+                                       const std::vector<int>& leapSamplesInStretch) {
+    constexpr int LeapBeat = 4;
+    constexpr int Beats = 9;
+    int leaps = 0;
+    for (const std::vector<double>& amplitudes :
+         {std::vector<double>{1, 0.3, 0.1}, std::vector<double>{1, 0.4, 0.25, 0.1}}) {
+        for (const int reverberationMillis : reverberationsMillis) {
+            for (const int leapSampleInStretch : leapSamplesInStretch) {
+                for (int fromMidiNote = 45; fromMidiNote <= 67; ++fromMidiNote) {
+                    const int toMidiNote = fromMidiNote - 7;
+                    auto analyzer = makeAnalyzer();
+                    const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+                        *analyzer, LeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(toMidiNote),
+                                                          reverberationMillis, LeapBeat, Beats, 0, 1, amplitudes,
+                                                          leapSampleInStretch));
+                    const auto atTheCommonPeriod = std::count_if(
+                        results.begin() + LeapBeat + 1, results.end(),
+                        [&](const auto& result) { return result && result->MidiNote() < toMidiNote - 6; });
+                    leaps += atTheCommonPeriod >= 2;
+                }
+            }
+        }
+    }
+    return leaps;
+}
+
 struct StretchCount {
     int off = 0;
     int stretches = 0;
