@@ -104,6 +104,7 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
     }
     const bool followsTheAnsweredNote = stretch.size() >= AnsweredNoteMinSampleCount;
     if (followsTheAnsweredNote) {
+        isSpectrumPrepared = false;
         bestCandidate.halftone = AnsweredNoteOverOctaveJump(bestCandidate.halftone);
         bestCandidate.halftone = NoteInTheCommonPeriod(stretch, bestCandidate.halftone);
         bestCandidate.halftone = OctaveAboveTheAnsweredNote(bestCandidate.halftone);
@@ -440,9 +441,9 @@ int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(std::span<const float> stret
     if (!(best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > answered.periodicity)) {
         return halftone;
     }
-    spectrumProbe.Prepare(stretch);
-    return CommonPeriod::FundamentalSounds(spectrumProbe, 1.0 / period, ofAnswered) ? halftone
-                                                                                    : NearestHalftone(best.period);
+    return CommonPeriod::FundamentalSounds(SpectrumOf(stretch), 1.0 / period, ofAnswered)
+               ? halftone
+               : NearestHalftone(best.period);
 }
 
 // An octave leap up from a note with a clear fundamental, hidden under its ringing in a reverberant
@@ -483,9 +484,9 @@ int CamdAudioSamplesAnalyzer::AnsweredNoteUnderAFormantPartial(std::span<const f
     if (answeredPeriod < FormantPartial::SmallestRatio * period) {
         return halftone;
     }
-    spectrumProbe.Prepare(stretch);
-    return FormantPartial::HeldNotePartialsSound(spectrumProbe, 1.0 / answeredPeriod, 1.0 / period) ? answeredHalftone
-                                                                                                    : halftone;
+    return FormantPartial::HeldNotePartialsSound(SpectrumOf(stretch), 1.0 / answeredPeriod, 1.0 / period)
+               ? answeredHalftone
+               : halftone;
 }
 
 // After a leap by a fifth or a fourth in a reverberant room the two notes together repeat at their
@@ -509,9 +510,8 @@ int CamdAudioSamplesAnalyzer::NoteOverAnAbsentFundamental(std::span<const float>
     if (heldMultiple == 0 || analysesOverAnAbsentFundamental >= CommonPeriod::MaxAnalysesOverAnAbsentFundamental) {
         return halftone;
     }
-    spectrumProbe.Prepare(stretch);
     const int sung = CommonPeriod::SungMultipleOverAnAbsentFundamental(
-        spectrumProbe, 1.0 / halftonePeriods[static_cast<std::size_t>(halftone)], heldMultiple);
+        SpectrumOf(stretch), 1.0 / halftonePeriods[static_cast<std::size_t>(halftone)], heldMultiple);
     const int sungHalftone = halftone + PartialSteps[static_cast<std::size_t>(sung)];
     // A fifth up from a note near the top of the range lies beyond it.
     if (sung == 1 || sungHalftone >= NumHalftones) {
@@ -519,6 +519,14 @@ int CamdAudioSamplesAnalyzer::NoteOverAnAbsentFundamental(std::span<const float>
     }
     isOverAnAbsentFundamental = true;
     return sungHalftone;
+}
+
+const SpectrumProbe& CamdAudioSamplesAnalyzer::SpectrumOf(std::span<const float> stretch) {
+    if (!isSpectrumPrepared) {
+        spectrumProbe.Prepare(stretch);
+        isSpectrumPrepared = true;
+    }
+    return spectrumProbe;
 }
 
 PeriodVerifier::Peak CamdAudioSamplesAnalyzer::LaterHalfPeak(float period) const {

@@ -96,6 +96,8 @@ private:
     // CommonPeriod::SungMultipleOverAnAbsentFundamental), for at most
     // CommonPeriod::MaxAnalysesOverAnAbsentFundamental analyses in a row; otherwise `halftone`.
     int NoteOverAnAbsentFundamental(std::span<const float> stretch, int halftone);
+    // The spectrum of `stretch`, the stretch of this analysis: prepared once however many rules ask.
+    const SpectrumProbe& SpectrumOf(std::span<const float> stretch);
     // Remembers the half-tone answered (−1: none), how many analyses in a row answered it, the one
     // answered before it, and (where isMeasured) how the samples repeat at its half period.
     void RememberAnswer(int halftone, bool isMeasured);
@@ -164,7 +166,9 @@ private:
     std::array<int, 4> dips{};
     std::size_t dipCount = 0;
     PeriodVerifier periodVerifier;
+    // Prepared with the stretch being analysed on first use in the analysis (see SpectrumOf).
     SpectrumProbe spectrumProbe;
+    bool isSpectrumPrepared = false;
     // Whether this analysis answered a note over a winner without its fundamental, and how many
     // analyses in a row have.
     bool isOverAnAbsentFundamental = false;

@@ -244,6 +244,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     if (isVerified) {
         const std::span<const float> stretch = samples.subspan(static_cast<std::size_t>(startsample),
                                                                static_cast<std::size_t>(FloorPowerOf2(samplecount)));
+        isSpectrumPrepared = false;
         pitch = HeldPitchOverOctaveJump(stretch, pitch);
         pitch = NoteInTheCommonPeriod(stretch, pitch);
         pitch = OctaveAboveTheHeldNote(pitch);
@@ -358,8 +359,7 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(std::span<const float> stretch, 
     const bool isJustAfterALeapDown = heldPeriodCount <= AnalysesAfterALeap && noteBeforePeriod > 0 &&
                                       prevPitch < static_cast<float>(sampleRateHz) / noteBeforePeriod;
     if (isJustAfterALeapDown) {
-        spectrumProbe.Prepare(stretch);
-        if (CommonPeriod::IsNoSungNote(spectrumProbe, static_cast<double>(prevPitch) / sampleRateHz)) {
+        if (CommonPeriod::IsNoSungNote(SpectrumOf(stretch), static_cast<double>(prevPitch) / sampleRateHz)) {
             return pitch;
         }
     }
@@ -429,8 +429,7 @@ float DywaPitchTracker::NoteInTheCommonPeriod(std::span<const float> stretch, fl
     if (!(best.periodicity >= PeriodChooser::MinPeriodicity && best.periodicity > held.periodicity)) {
         return pitch;
     }
-    spectrumProbe.Prepare(stretch);
-    return CommonPeriod::FundamentalSounds(spectrumProbe, static_cast<double>(pitch) / sampleRateHz, ofHeld)
+    return CommonPeriod::FundamentalSounds(SpectrumOf(stretch), static_cast<double>(pitch) / sampleRateHz, ofHeld)
                ? pitch
                : rate / best.period;
 }
@@ -512,9 +511,16 @@ float DywaPitchTracker::HeldNoteUnderAFormantPartial(std::span<const float> stre
 }
 
 bool DywaPitchTracker::HeldNotePartialsSound(std::span<const float> stretch, float pitch) {
-    spectrumProbe.Prepare(stretch);
     const auto rate = static_cast<double>(sampleRateHz);
-    return FormantPartial::HeldNotePartialsSound(spectrumProbe, prevPitch / rate, pitch / rate);
+    return FormantPartial::HeldNotePartialsSound(SpectrumOf(stretch), prevPitch / rate, pitch / rate);
+}
+
+const SpectrumProbe& DywaPitchTracker::SpectrumOf(std::span<const float> stretch) {
+    if (!isSpectrumPrepared) {
+        spectrumProbe.Prepare(stretch);
+        isSpectrumPrepared = true;
+    }
+    return spectrumProbe;
 }
 
 // In a reverberant room the note before rings on under the one just leapt to, and after a fifth or a
@@ -541,9 +547,8 @@ float DywaPitchTracker::NoteOverAnAbsentFundamental(std::span<const float> stret
     if (heldMultiple < 2 || analysesOverAnAbsentFundamental >= CommonPeriod::MaxAnalysesOverAnAbsentFundamental) {
         return pitch;
     }
-    spectrumProbe.Prepare(stretch);
     const int sung = CommonPeriod::SungMultipleOverAnAbsentFundamental(
-        spectrumProbe, static_cast<double>(pitch) / sampleRateHz, heldMultiple);
+        SpectrumOf(stretch), static_cast<double>(pitch) / sampleRateHz, heldMultiple);
     if (sung == 1) {
         return pitch;
     }

@@ -148,6 +148,8 @@ private:
     // (scaled to SampleRateHz, far above the held note): neither lies far below the partial at
     // `pitch`, and the 3rd stands out of the spectrum halfway to the partials next to it.
     bool HeldNotePartialsSound(std::span<const float> stretch, float pitch);
+    // The spectrum of `stretch`, the stretch of this analysis: prepared once however many rules ask.
+    const SpectrumProbe& SpectrumOf(std::span<const float> stretch);
     // Whether `pitch` lies two octaves less a half-tone or more above the held note, and not within
     // SungMultipleTolerance of 2 to largestSungMultiple times it (a leap sung in tune).
     bool IsFarAboveTheHeldNote(float pitch, int largestSungMultiple) const;
@@ -232,7 +234,9 @@ private:
     // then held period (−1: unknown).
     std::array<float, 3> heldFractionPeriodicities{-1, -1, -1};
     PeriodChooser periodChooser;
+    // Prepared with the stretch being analysed on first use in the analysis (see SpectrumOf).
     SpectrumProbe spectrumProbe;
+    bool isSpectrumPrepared = false;
     // Whether this analysis took the note over a pitch found without its fundamental, and how many
     // analyses in a row have.
     bool isOverAnAbsentFundamental = false;
