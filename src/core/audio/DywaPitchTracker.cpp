@@ -46,6 +46,10 @@ constexpr float HeldPeriodSearchRelativeShift = 0.03f;
 // those of the held period.
 constexpr float MeasuredPeriodAgreement = 0.01f;
 
+// The octave of a pitch found is the held note itself within this share of the held pitch (a
+// quarter-tone); see DynamicPostProcessing.
+constexpr float OctaveCorrectionAgreement = 0.03f;
+
 bool IsNear(float reference, float candidate) {
     return std::fabs(reference - candidate) / candidate < AcceptedRelativeError;
 }
@@ -996,12 +1000,18 @@ float DywaPitchTracker::DynamicPostProcessing(float pitch) {
         result = pitch;
     } else {
         rejectedPitch = pitch;
-        if (pitchConfidence >= HeldConfidence && IsNear(prevPitch, 2 * pitch)) {
-            prevPitch = 2 * pitch;
-            result = 2 * pitch;
-        } else if (pitchConfidence >= HeldConfidence && IsNear(prevPitch, pitch / 2)) {
-            prevPitch = pitch / 2;
-            result = pitch / 2;
+        const float octaveOfPitch = IsNear(prevPitch, 2 * pitch)   ? 2 * pitch
+                                    : IsNear(prevPitch, pitch / 2) ? pitch / 2
+                                                                   : NoPitch;
+        if (pitchConfidence >= HeldConfidence && octaveOfPitch != NoPitch) {
+            // An octave jump away from a held note is a moment of it. The accepted error lets the
+            // octave of the pitch found lie up to three half-tones from the held pitch, and only within
+            // a quarter-tone is it the held note: farther off, the held pitch is reported as it stands,
+            // not a note that was neither sung nor heard.
+            if (std::fabs(octaveOfPitch - prevPitch) / prevPitch < OctaveCorrectionAgreement) {
+                prevPitch = octaveOfPitch;
+            }
+            result = prevPitch;
         } else if (pitchConfidence >= 1) {
             --pitchConfidence;
             result = pitchConfidence > 0 ? prevPitch : 0;

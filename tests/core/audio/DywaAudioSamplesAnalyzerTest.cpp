@@ -181,6 +181,29 @@ TEST(DywaPitchTrackerTest, SustainedOctaveLeapIsFollowedWhileASingleOctaveErrorI
     }
 }
 
+TEST(DywaPitchTrackerTest, OctaveJumpIsCorrectedToTheHeldNoteNotToANoteBesideIt) {
+    struct Row {
+        float pitch;
+        float reported;
+        const char* jump;
+    };
+    // Held A2 (110 Hz). The octave of each pitch lies within the correction's tolerance of it: a moment
+    // an octave off whose octave is another note is the held note, not that note; within a
+    // quarter-tone the correction follows the held pitch as it moves.
+    for (const Row row : {Row{2 * 123.47f, 110, "octave above B2"}, Row{2 * 130.81f, 110, "octave above C3"},
+                          Row{98.0f / 2, 110, "octave below G2"}, Row{103.83f / 2, 110, "octave below G#2"},
+                          Row{2 * 111.0f, 111, "octave above 111 Hz"}, Row{109.0f / 2, 109, "octave below 109 Hz"}}) {
+        DywaPitchTracker tracker;
+        for (int i = 0; i < 5; ++i) {
+            tracker.DynamicPostProcessing(110);
+        }
+        EXPECT_FLOAT_EQ(tracker.DynamicPostProcessing(row.pitch), row.reported) << row.jump;
+        EXPECT_FLOAT_EQ(tracker.PrevPitch(), row.reported) << row.jump;
+        EXPECT_EQ(tracker.PitchConfidence(), 5) << row.jump;
+        EXPECT_FLOAT_EQ(tracker.DynamicPostProcessing(110), 110) << row.jump;
+    }
+}
+
 TEST(DywaPitchTrackerTest, SustainedLeapIsFollowedByTheSecondAnalysis) {
     struct Row {
         float to;
