@@ -50,6 +50,12 @@ constexpr float MeasuredPeriodAgreement = 0.01f;
 // quarter-tone); see DynamicPostProcessing.
 constexpr float OctaveCorrectionAgreement = 0.03f;
 
+// A jump up from a held note is a moment of one of its partials where the held note's partials that
+// the jump has none of keep at least this share of their energy (−6 dB) from the stretches before:
+// after a leap up the note left fades far more from one stretch to the next, through the
+// reverberation of a room too (see HeldNoteOverAMomentOfItsPartial).
+constexpr float MomentPartialsEnergyShare = 0.25f;
+
 bool IsNear(float reference, float candidate) {
     return std::fabs(reference - candidate) / candidate < AcceptedRelativeError;
 }
@@ -230,6 +236,12 @@ void DywaPitchTracker::ClearPitchHistory() {
     pitchConfidence = -1;
     rejectedPitch = -1;
     heldFractionPeriodicities.fill(-1);
+    heldFractionDifferenceEnergies.fill(-1);
+    heldFractionDifferencePeriod = -1;
+    earlierHeldFractionDifferenceEnergies.fill(-1);
+    earlierHeldFractionDifferencePeriod = -1;
+    isMomentOfAPartial = false;
+    wasMomentOfAPartial = false;
     heldNotePeriod = -1;
     heldPeriodCount = 0;
     noteBeforePeriod = -1;
@@ -245,6 +257,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     }
     const bool isVerified = CoversStretch(samples, startsample, FloorPowerOf2(samplecount));
     isOverAnAbsentFundamental = false;
+    isMomentOfAPartial = false;
     if (isVerified) {
         const std::span<const float> stretch = samples.subspan(static_cast<std::size_t>(startsample),
                                                                static_cast<std::size_t>(FloorPowerOf2(samplecount)));
@@ -260,6 +273,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     const float result = FollowPitch(pitch, isVerified);
     RememberHeldPeriod(isVerified ? result : 0);
     RememberHeldFractionPeriodicities(isVerified);
+    wasMomentOfAPartial = isMomentOfAPartial;
     return result;
 }
 
@@ -371,7 +385,45 @@ float DywaPitchTracker::HeldPitchOverOctaveJump(std::span<const float> stretch, 
     const PeriodVerifier::Peak held = OctaveJump::HeldNoteOverTheJump(
         periodVerifier, rate / prevPitch, rate / pitch,
         heldFractionPeriodicities[static_cast<std::size_t>(multiple) - 2], HeldAverageHalfPeriodicity());
-    return held.periodicity > -1 ? rate / held.period : pitch;
+    if (held.periodicity > -1) {
+        return rate / held.period;
+    }
+    const float heldPitch = HeldNoteOverAMomentOfItsPartial(stretch, multiple);
+    if (heldPitch > 0) {
+        isMomentOfAPartial = true;
+        return heldPitch;
+    }
+    return pitch;
+}
+
+// The detuned voices of a choir meet in phase now and then on one of their partials, most of all on
+// the 2nd: for a moment it grows by 10 dB or more, the samples repeat at its period, and the note
+// comes out an octave (or an octave and a fifth, or two octaves) high while the held note's other
+// partials sound on as before. After a leap up the note left fades: the new note has none of the
+// partials of the held one that do not repeat at its period (the odd ones after an octave).
+float DywaPitchTracker::HeldNoteOverAMomentOfItsPartial(std::span<const float> stretch, int multiple) {
+    const auto fraction = static_cast<std::size_t>(multiple) - 2;
+    const float rate = static_cast<float>(sampleRateHz);
+    const float heldPeriod = rate / prevPitch;
+    float before = heldFractionDifferenceEnergies[fraction];
+    if (earlierHeldFractionDifferencePeriod > 0 &&
+        std::fabs(earlierHeldFractionDifferencePeriod - heldPeriod) <= LaterPeriodAgreement * heldPeriod) {
+        before = std::max(before, earlierHeldFractionDifferenceEnergies[fraction]);
+    }
+    if (wasMomentOfAPartial || !(before > 0)) {
+        return -1;
+    }
+    const float now =
+        periodVerifier.DifferenceEnergyAt(heldPeriod / static_cast<float>(multiple), PeriodVerifier::EPart::LaterHalf);
+    if (now < MomentPartialsEnergyShare * before) {
+        return -1;
+    }
+    const PeriodVerifier::Peak held = LaterHalfPeak(heldPeriod);
+    if (!(held.periodicity > -1) ||
+        CommonPeriod::IsNoSungNote(SpectrumOf(stretch), static_cast<double>(prevPitch) / sampleRateHz)) {
+        return -1;
+    }
+    return rate / held.period;
 }
 
 // After a leap the note before goes on sounding in the room for a few beats, and the two notes
@@ -563,6 +615,10 @@ float DywaPitchTracker::NoteOverAnAbsentFundamental(std::span<const float> stret
 void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {
     if (!isVerified || prevPitch <= 0 || pitchConfidence < HeldConfidence) {
         heldFractionPeriodicities.fill(-1);
+        heldFractionDifferenceEnergies.fill(-1);
+        heldFractionDifferencePeriod = -1;
+        earlierHeldFractionDifferenceEnergies.fill(-1);
+        earlierHeldFractionDifferencePeriod = -1;
         return;
     }
     const float heldPeriod = static_cast<float>(sampleRateHz) / prevPitch;
@@ -572,6 +628,17 @@ void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {
         heldFractionPeriodicities[i] = isMeasured ? laterHalfFractionPeriodicities[i]
                                                   : periodVerifier.PeriodicityAt(heldPeriod / static_cast<float>(i + 2),
                                                                                  PeriodVerifier::EPart::LaterHalf);
+    }
+    // A moment of a partial is measured against the held note as it sounded before it.
+    if (isMomentOfAPartial) {
+        return;
+    }
+    earlierHeldFractionDifferenceEnergies = heldFractionDifferenceEnergies;
+    earlierHeldFractionDifferencePeriod = heldFractionDifferencePeriod;
+    heldFractionDifferencePeriod = heldPeriod;
+    for (std::size_t i = 0; i < heldFractionDifferenceEnergies.size(); ++i) {
+        heldFractionDifferenceEnergies[i] =
+            periodVerifier.DifferenceEnergyAt(heldPeriod / static_cast<float>(i + 2), PeriodVerifier::EPart::LaterHalf);
     }
 }
 

@@ -112,6 +112,13 @@ private:
     // repeats nearly strictly); not just after a leap down to a held note that is no sung note in
     // `stretch` (CommonPeriod::IsNoSungNote).
     float HeldPitchOverOctaveJump(std::span<const float> stretch, float pitch);
+    // The held pitch (refined to the later half of the prepared stretch) where a jump to `multiple`
+    // (2 to 4) times it is a moment of one of its partials, otherwise −1: the held note's partials that
+    // the jump has none of (what does not repeat at the jump's period) sound on in the later half at
+    // least MomentPartialsEnergyShare as strongly as in the stronger of the later halves of the two
+    // stretches before (within a quarter-tone of the held period), and the held note is a sung note in
+    // `stretch` (CommonPeriod::IsNoSungNote); not on two analyses in a row.
+    float HeldNoteOverAMomentOfItsPartial(std::span<const float> stretch, int multiple);
     // The note being sung in place of `pitch` (scaled to SampleRateHz) where its period is the common
     // period of that note and the note before it, both sounding in the prepared stretch as the note
     // before dies away in the room (not where a note sounds at `pitch` with its fundamental in
@@ -233,6 +240,16 @@ private:
     // How periodic the later half of the previous stretch was at a half, third and quarter of the
     // then held period (−1: unknown).
     std::array<float, 3> heldFractionPeriodicities{-1, -1, -1};
+    // The energy of what did not repeat there (PeriodVerifier::DifferenceEnergyAt; −1: unknown) and
+    // the period then held, and the same of the stretch before that; neither changes on an analysis
+    // that took a jump for a moment of the held note's partial (see HeldNoteOverAMomentOfItsPartial).
+    std::array<float, 3> heldFractionDifferenceEnergies{-1, -1, -1};
+    float heldFractionDifferencePeriod = -1;
+    std::array<float, 3> earlierHeldFractionDifferenceEnergies{-1, -1, -1};
+    float earlierHeldFractionDifferencePeriod = -1;
+    // Whether this analysis (and the one before it) took a jump for such a moment.
+    bool isMomentOfAPartial = false;
+    bool wasMomentOfAPartial = false;
     PeriodChooser periodChooser;
     // Prepared with the stretch being analysed on first use in the analysis (see SpectrumOf).
     SpectrumProbe spectrumProbe;

@@ -144,6 +144,21 @@ float PeriodVerifier::PeriodicityAt(float period, EPart part) const {
     return Periodicity(static_cast<int>(std::lround(scaled)), begin);
 }
 
+float PeriodVerifier::DifferenceEnergyAt(float period, EPart part) const {
+    const int begin = part == EPart::LaterHalf ? sampleCount / 2 : 0;
+    const float scaled = period / static_cast<float>(step);
+    if (!(scaled >= static_cast<float>(ShortestPeriod) &&
+          scaled <= static_cast<float>((sampleCount - begin) * 2 / 3))) {
+        return -1;
+    }
+    const int whole = static_cast<int>(std::lround(scaled));
+    const int overlap = sampleCount - begin - whole;
+    const float* x = centered.data() + begin;
+    const float energy = (EnergyBefore(begin + overlap) - EnergyBefore(begin)) +
+                         (EnergyBefore(sampleCount) - EnergyBefore(begin + whole));
+    return std::max(0.0f, energy - 2 * DotProduct(x, x + whole, overlap)) / static_cast<float>(overlap);
+}
+
 PeriodVerifier::Peak PeriodVerifier::BestPeakBetween(float shortest, float longest, EPart part) const {
     const int begin = part == EPart::LaterHalf ? sampleCount / 2 : 0;
     const float rateStep = static_cast<float>(step);

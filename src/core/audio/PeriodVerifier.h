@@ -40,6 +40,12 @@ public:
     // −1 where FindPeak would find none.
     float PeriodicityAt(float period, EPart part = EPart::Whole) const;
 
+    // The mean square of the difference between the part and itself shifted by the whole period
+    // nearest `period` (one evaluation), over their overlap: the energy of what does not repeat at that
+    // period (of a note's partials, those that are no multiples of 1 / period), with noise. −1 where
+    // PeriodicityAt would be −1.
+    float DifferenceEnergyAt(float period, EPart part = EPart::Whole) const;
+
     // The highest local maximum of the periodicity of the part at a whole period (of the rate
     // examined, in samples of the stretch) from shortest to longest, not refined; periodicity −1 when
     // there is none (a constant or slowly drifting part repeats ever worse from the shortest period on).

@@ -1270,3 +1270,61 @@ TEST(DywaAudioSamplesAnalyzerTest, MomentFarAboveTheHeldNoteInNoiseIsNotTakenAtO
     }
     EXPECT_LE(taken, moments / 20) << taken << " of " << moments;
 }
+
+// The detuned voices of a choir meet in phase on the 2nd partial now and then, and for a moment it
+// grows (here 6 times, by 16 dB) over a note with a weak fundamental: the samples repeat at its period
+// and the note came out an octave high on that stretch, 10 of 96 stretches dry and 19 in noise. The
+// held note's odd partials sound on as before: the moment is the held note. An octave leap up of the
+// same voice, where they fade, is still followed on its first stretch.
+TEST(DywaAudioSamplesAnalyzerTest, MomentOfAGrowingSecondPartialIsTheHeldNoteAndAnOctaveLeapIsNot) {
+    constexpr int Stretches = 8;
+    constexpr int MomentStretch = 5;
+    const std::vector<double> levelsDb{-12, 0, -8, -10, -25, -30, -35, -38};
+    for (const double noiseToSignal : {0.0, 0.3}) {
+        int octaveUp = 0;
+        int otherwiseOff = 0;
+        int leapsFollowed = 0;
+        for (int midiNote = 45; midiNote <= 60; ++midiNote) {
+            const double f0 = audiotest::NoteFrequency(midiNote);
+            const auto seed = static_cast<unsigned>(midiNote);
+            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+            const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
+                analyzer, audiotest::HeldNoteWithAMomentOfItsSecondPartial(f0, levelsDb, MomentStretch, 6, Stretches,
+                                                                           seed, noiseToSignal));
+            for (int stretch = 2; stretch < Stretches; ++stretch) {
+                const std::optional<PitchEvent>& result = results[static_cast<std::size_t>(stretch)];
+                octaveUp += result == PitchEvent(midiNote + 12);
+                otherwiseOff += result != PitchEvent(midiNote) && result != PitchEvent(midiNote + 12);
+            }
+            DywaAudioSamplesAnalyzer leapAnalyzer(44100, 2048);
+            const std::vector<std::optional<PitchEvent>> leap = audiotest::AnalyseStretches(
+                leapAnalyzer, audiotest::HeldNoteWithAMomentOfItsSecondPartial(f0, levelsDb, -1, 1, Stretches, seed,
+                                                                               noiseToSignal, MomentStretch));
+            ASSERT_EQ(leap[MomentStretch - 1], PitchEvent(midiNote)) << midiNote << " " << noiseToSignal;
+            leapsFollowed += std::all_of(leap.begin() + MomentStretch, leap.end(),
+                                         [&](const auto& result) { return result == PitchEvent(midiNote + 12); });
+        }
+        EXPECT_LE(octaveUp, noiseToSignal > 0 ? 8 : 2) << noiseToSignal;
+        EXPECT_EQ(otherwiseOff, 0) << noiseToSignal;
+        EXPECT_EQ(leapsFollowed, 16) << noiseToSignal;
+    }
+}
+
+// What does not repeat at half the period of a note is its odd partials: x(t) − x(t + P/2) is twice
+// them, of mean square 4 × a²/2 for a partial of amplitude a; at the period itself nothing is left.
+TEST(PeriodVerifierTest, DifferenceEnergyIsTheEnergyOfWhatDoesNotRepeat) {
+    constexpr double Period = 100;
+    std::vector<float> samples(2048);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double phase = 2 * std::numbers::pi * static_cast<double>(i) / Period;
+        samples[i] = static_cast<float>(0.2 * std::sin(phase) + 0.5 * std::sin(2 * phase + 0.3));
+    }
+    PeriodVerifier verifier;
+    verifier.Prepare(samples);
+    for (const auto part : {PeriodVerifier::EPart::Whole, PeriodVerifier::EPart::LaterHalf}) {
+        EXPECT_NEAR(verifier.DifferenceEnergyAt(Period / 2, part), 2 * 0.2 * 0.2, 0.004);
+        EXPECT_NEAR(verifier.DifferenceEnergyAt(Period, part), 0, 0.002);
+        EXPECT_EQ(verifier.DifferenceEnergyAt(1, part), -1);
+        EXPECT_EQ(verifier.DifferenceEnergyAt(2000, part), -1);
+    }
+}

@@ -150,6 +150,46 @@ inline std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amp
     return samples;
 }
 
+// A note held over `stretches` stretches of 2048 samples at 44100 Hz, its partials at levelsDb (from
+// the fundamental on), whose 2nd partial grows momentGain times for about one stretch centred on
+// stretch `momentStretch` (from 600 samples before it to 600 after; −1: never), as the detuned voices
+// of a choir meeting in phase on it make it; with pink noise at noiseToSignal of its RMS. With
+// leapStretch ≥ 0 the note leaps an octave up at the start of that stretch instead (same partials).
+inline std::vector<float> HeldNoteWithAMomentOfItsSecondPartial(double f0, const std::vector<double>& levelsDb,
+                                                                int momentStretch, double momentGain, int stretches,
+                                                                unsigned seed, double noiseToSignal,
+                                                                int leapStretch = -1) {
+    const int sampleCount = 2048 * stretches;
+    const double momentStart = 2048.0 * momentStretch - 600;
+    const double momentEnd = 2048.0 * (momentStretch + 1) + 600;
+    std::vector<double> note(static_cast<std::size_t>(sampleCount), 0.0);
+    for (std::size_t h = 0; h < levelsDb.size(); ++h) {
+        const double amplitude = std::pow(10.0, levelsDb[h] / 20);
+        const double phase = 0.7 * seed * static_cast<double>(h);
+        for (int i = 0; i < sampleCount; ++i) {
+            double gain = 1;
+            if (h == 1 && momentStretch >= 0 && i > momentStart && i < momentEnd) {
+                gain += (momentGain - 1) *
+                        std::sqrt(std::sin(std::numbers::pi * (i - momentStart) / (momentEnd - momentStart)));
+            }
+            const double f = leapStretch >= 0 && i >= 2048 * leapStretch ? 2 * f0 : f0;
+            note[static_cast<std::size_t>(i)] +=
+                gain * amplitude * std::sin(2 * std::numbers::pi * f * static_cast<double>(h + 1) * i / 44100 + phase);
+        }
+    }
+    double sumOfSquares = 0;
+    for (double value : note) {
+        sumOfSquares += value * value;
+    }
+    const double rms = std::sqrt(sumOfSquares / sampleCount);
+    const std::vector<double> noise = PinkNoise(sampleCount, seed * 31 + 7);
+    std::vector<float> samples(static_cast<std::size_t>(sampleCount));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(0.1 * (note[i] / rms + noiseToSignal * noise[i]));
+    }
+    return samples;
+}
+
 // Harmonic amplitudes of an "a" sung at f0: resonances near 700, 1220 and 2600 Hz.
 inline std::vector<double> VowelA(double f0) {
     std::vector<double> amplitudes;
