@@ -123,6 +123,16 @@ bool CommonPeriod::IsNoSungNote(const SpectrumProbe& probe, double cyclesPerSamp
            partials[4] < SoundingPartialLevel * strongest;
 }
 
+bool CommonPeriod::OddPartialStandsOut(const SpectrumProbe& probe, double cyclesPerSample) {
+    const std::array<double, 3> partials = PartialPeaks<3>(probe, cyclesPerSample);
+    std::array<double, 4> halfway{};
+    probe.AmplitudesAt(
+        std::array{0.5 * cyclesPerSample, 1.5 * cyclesPerSample, 2.5 * cyclesPerSample, 3.5 * cyclesPerSample},
+        halfway);
+    return partials[0] >= SungFundamentalProminence * std::max(halfway[0], halfway[1]) ||
+           partials[2] >= SungFundamentalProminence * std::max(halfway[2], halfway[3]);
+}
+
 int CommonPeriod::SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe, double cyclesPerSample,
                                                       int heldMultiple) {
     const std::array<double, 8> partials = PartialPeaks<8>(probe, cyclesPerSample);

@@ -91,6 +91,12 @@ public:
     // below of a note, while a note whose fundamental the voice or the microphone leaves out keeps it.
     static bool IsNoSungNote(const SpectrumProbe& probe, double cyclesPerSample);
 
+    // Whether the fundamental or the 3rd partial of the note at cyclesPerSample stands
+    // SungFundamentalProminence above the spectrum halfway to the partials next to it (at a half and one and
+    // a half times the frequency, at two and a half and three and a half times) in the stretch `probe`
+    // is prepared with: the note sounds there, not only noise, which fills the spectrum evenly.
+    static bool OddPartialStandsOut(const SpectrumProbe& probe, double cyclesPerSample);
+
     // Where a pitch found heldMultiple (2 to MaxMultipleBelowHeld) times below the held note has no
     // fundamental in the stretch `probe` is prepared with (cyclesPerSample: the pitch found): the
     // multiple of it that is being sung. A fifth up from the held note where the 3rd partial sounds

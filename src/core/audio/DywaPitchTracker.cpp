@@ -419,8 +419,15 @@ float DywaPitchTracker::HeldNoteOverAMomentOfItsPartial(std::span<const float> s
         return -1;
     }
     const PeriodVerifier::Peak held = LaterHalfPeak(heldPeriod);
-    if (!(held.periodicity > -1) ||
-        CommonPeriod::IsNoSungNote(SpectrumOf(stretch), static_cast<double>(prevPitch) / sampleRateHz)) {
+    if (!(held.periodicity > -1)) {
+        return -1;
+    }
+    // In noise the energy of what does not repeat is mostly the noise's, the held note's partials
+    // gone or not: they must stand out of the spectrum.
+    const SpectrumProbe& spectrum = SpectrumOf(stretch);
+    const double heldCyclesPerSample = static_cast<double>(prevPitch) / sampleRateHz;
+    if (CommonPeriod::IsNoSungNote(spectrum, heldCyclesPerSample) ||
+        !CommonPeriod::OddPartialStandsOut(spectrum, heldCyclesPerSample)) {
         return -1;
     }
     return rate / held.period;

@@ -117,7 +117,8 @@ private:
     // the jump has none of (what does not repeat at the jump's period) sound on in the later half at
     // least MomentPartialsEnergyShare as strongly as in the stronger of the later halves of the two
     // stretches before (within a quarter-tone of the held period), and the held note is a sung note in
-    // `stretch` (CommonPeriod::IsNoSungNote); not on two analyses in a row.
+    // `stretch` (CommonPeriod::IsNoSungNote) whose fundamental or 3rd partial stands out of its spectrum
+    // (CommonPeriod::OddPartialStandsOut); not on two analyses in a row.
     float HeldNoteOverAMomentOfItsPartial(std::span<const float> stretch, int multiple);
     // The note being sung in place of `pitch` (scaled to SampleRateHz) where its period is the common
     // period of that note and the note before it, both sounding in the prepared stretch as the note

@@ -63,5 +63,29 @@ TEST(CommonPeriodTest, FundamentalSoundsWhereANoteIsSungAtThePeriodNotWhereTwoNo
     }
 }
 
+// Asked at E3: a choir's E3 whose 2nd partial has grown far above the others keeps its fundamental
+// and 3rd partial standing out of the spectrum, dry and in pink noise at 10 dB below it; the octave
+// above alone (E4, none of E3's odd partials) has them in neither, nor has the noise alone, loud as
+// it is at E3's fundamental.
+TEST(CommonPeriodTest, OddPartialStandsOutWhereTheNoteSoundsNotWhereOnlyItsOctaveOrNoiseDoes) {
+    const double e3 = audiotest::NoteFrequency(52);
+    const std::vector<double> grown{0.1, 1, 0.1, 0.15, 0.02};
+    const std::vector<double> voice{1, 0.5, 0.3, 0.2};
+    struct Row {
+        const char* name;
+        std::vector<Tone> tones;
+        double noiseGain;
+        bool standsOut;
+    };
+    for (const Row& row :
+         {Row{"E3, its 2nd partial grown", {{e3, grown}}, 0, true},
+          Row{"E3, its 2nd partial grown, in noise", {{e3, grown}}, 0.32, true}, Row{"E4", {{2 * e3, voice}}, 0, false},
+          Row{"E4 in noise", {{2 * e3, voice}}, 0.32, false}, Row{"noise", {}, 1, false}}) {
+        SpectrumProbe probe(2048);
+        probe.Prepare(Mix(row.tones, row.noiseGain));
+        EXPECT_EQ(CommonPeriod::OddPartialStandsOut(probe, e3 / 44100), row.standsOut) << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace vocarix

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -1308,6 +1309,22 @@ TEST(DywaAudioSamplesAnalyzerTest, MomentOfAGrowingSecondPartialIsTheHeldNoteAnd
         EXPECT_EQ(otherwiseOff, 0) << noiseToSignal;
         EXPECT_EQ(leapsFollowed, 16) << noiseToSignal;
     }
+}
+
+// In pink noise as loud as the voice (and louder) the energy of what does not repeat at the new
+// period is mostly the noise's: it hardly falls after an octave leap up, the leap looked like a moment
+// of the held note's 2nd partial and the new note came a stretch later on 14 of 120 leaps (59 followed
+// from the second stretch after the leap; 73 before moments were looked for). The held note's
+// fundamental or 3rd partial must stand out of the spectrum: noise fills it evenly.
+TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpInNoiseAsLoudAsTheVoiceIsNoMomentOfTheHeldNote) {
+    int followed = 0;
+    for (const auto& [reverberationMillis, noiseGain] : {std::pair{0, 1.5}, std::pair{60, 1.0}}) {
+        for (const int leapSampleInStretch : {0, 512, 1024}) {
+            followed +=
+                audiotest::OctaveLeapsUpFollowed(MakeDywa, reverberationMillis, noiseGain, 6, leapSampleInStretch);
+        }
+    }
+    EXPECT_GE(followed, 66) << followed << " of 120";
 }
 
 // What does not repeat at half the period of a note is its odd partials: x(t) − x(t + P/2) is twice
