@@ -29,6 +29,8 @@ CamdAudioSamplesAnalyzer::CamdAudioSamplesAnalyzer(int sampleRateHz, int maxSamp
 void CamdAudioSamplesAnalyzer::OnNoPitchDetected() {
     candidateHistory.Clear();
     analysesOverAnAbsentFundamental = 0;
+    isMomentOfTheSecondPartial = false;
+    wasMomentOfTheSecondPartial = false;
     RememberAnswer(-1, false);
 }
 
@@ -60,6 +62,8 @@ void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool isMeasured) {
         settledHalfPeriodicityCount = 0;
         halftoneBeforeHalfPeriodicity = 1;
         laterHalfPeriodicityAtHalf = -1;
+        laterHalfDifferenceEnergyAtHalf = -1;
+        earlierLaterHalfDifferenceEnergyAtHalf = -1;
         return;
     }
     if (isNewNote) {
@@ -80,6 +84,15 @@ void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool isMeasured) {
         ++settledHalfPeriodicityCount;
     }
     laterHalfPeriodicityAtHalf = periodVerifier.PeriodicityAt(halfPeriod, PeriodVerifier::EPart::LaterHalf);
+    // A moment of the 2nd partial is measured against the note as it sounded before it.
+    if (isNewNote) {
+        laterHalfDifferenceEnergyAtHalf = -1;
+    }
+    if (!isMomentOfTheSecondPartial) {
+        earlierLaterHalfDifferenceEnergyAtHalf = laterHalfDifferenceEnergyAtHalf;
+        laterHalfDifferenceEnergyAtHalf =
+            periodVerifier.DifferenceEnergyAt(halfPeriod, PeriodVerifier::EPart::LaterHalf);
+    }
 }
 
 float CamdAudioSamplesAnalyzer::AnsweredAverageHalfPeriodicity() const {
@@ -103,9 +116,10 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
         bestCandidate.halftone = LaterHalfHalftone(bestCandidate.halftone);
     }
     const bool followsTheAnsweredNote = stretch.size() >= AnsweredNoteMinSampleCount;
+    isMomentOfTheSecondPartial = false;
     if (followsTheAnsweredNote) {
         isSpectrumPrepared = false;
-        bestCandidate.halftone = AnsweredNoteOverOctaveJump(bestCandidate.halftone);
+        bestCandidate.halftone = AnsweredNoteOverOctaveJump(stretch, bestCandidate.halftone);
         bestCandidate.halftone = NoteInTheCommonPeriod(stretch, bestCandidate.halftone);
         bestCandidate.halftone = OctaveAboveTheAnsweredNote(bestCandidate.halftone);
         isOverAnAbsentFundamental = false;
@@ -114,6 +128,7 @@ std::optional<PitchEvent> CamdAudioSamplesAnalyzer::AnalyzeStretch(std::span<con
         bestCandidate.halftone = AnsweredNoteUnderAFormantPartial(stretch, bestCandidate.halftone);
     }
     RememberAnswer(bestCandidate.halftone, followsTheAnsweredNote);
+    wasMomentOfTheSecondPartial = isMomentOfTheSecondPartial;
 
     if (bestCandidate.halftone >= 6 && bestCandidate.halftone <= 54 && bestCurrentCandidate->halftone >= 7 &&
         bestCurrentCandidate->halftone <= 53) {
@@ -461,7 +476,7 @@ int CamdAudioSamplesAnalyzer::OctaveAboveTheAnsweredNote(int halftone) const {
 
 // A voice with a very weak fundamental (a choir's "aah") comes out an octave high for a moment
 // inside a held note; the note answered goes on where the samples' history says so (OctaveJump).
-int CamdAudioSamplesAnalyzer::AnsweredNoteOverOctaveJump(int halftone) const {
+int CamdAudioSamplesAnalyzer::AnsweredNoteOverOctaveJump(std::span<const float> stretch, int halftone) {
     if (halftone < 0 || answeredHalftone < 0 || halftone != answeredHalftone + 12 || answeredCount < HeldCount) {
         return halftone;
     }
@@ -469,7 +484,32 @@ int CamdAudioSamplesAnalyzer::AnsweredNoteOverOctaveJump(int halftone) const {
         OctaveJump::HeldNoteOverTheJump(periodVerifier, halftonePeriods[static_cast<std::size_t>(answeredHalftone)],
                                         halftonePeriods[static_cast<std::size_t>(halftone)], laterHalfPeriodicityAtHalf,
                                         AnsweredAverageHalfPeriodicity());
-    return held.periodicity > -1 ? answeredHalftone : halftone;
+    if (held.periodicity > -1) {
+        return answeredHalftone;
+    }
+    if (IsAMomentOfTheSecondPartial(stretch)) {
+        isMomentOfTheSecondPartial = true;
+        return answeredHalftone;
+    }
+    return halftone;
+}
+
+// The detuned voices of a choir meet in phase on the 2nd partial now and then: for a moment it grows
+// by 10 dB or more and the note comes out an octave high while its odd partials sound on as before.
+// After an octave leap up they fade with the note left.
+bool CamdAudioSamplesAnalyzer::IsAMomentOfTheSecondPartial(std::span<const float> stretch) {
+    const float before = std::max(laterHalfDifferenceEnergyAtHalf, earlierLaterHalfDifferenceEnergyAtHalf);
+    if (wasMomentOfTheSecondPartial || !(before > 0) || laterHalfPeriodicityAtHalf >= MomentBuiltUpPeriodicity) {
+        return false;
+    }
+    const float period = halftonePeriods[static_cast<std::size_t>(answeredHalftone)];
+    const float now = periodVerifier.DifferenceEnergyAt(period / 2, PeriodVerifier::EPart::LaterHalf);
+    if (now < OctaveJump::MomentPartialsEnergyShare * before) {
+        return false;
+    }
+    const SpectrumProbe& spectrum = SpectrumOf(stretch);
+    return !CommonPeriod::IsNoSungNote(spectrum, 1.0 / period) &&
+           CommonPeriod::OddPartialStandsOut(spectrum, 1.0 / period);
 }
 
 // A low note's partial at the formants, far above it, can win for a moment, the more so where the

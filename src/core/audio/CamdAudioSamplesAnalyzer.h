@@ -81,8 +81,16 @@ private:
     // The peak of the later half of the prepared stretch near `period`.
     PeriodVerifier::Peak LaterHalfPeak(float period) const;
     // The note answered in place of `halftone` where that is its octave above and only a moment of
-    // it (a weak fundamental); otherwise `halftone`.
-    int AnsweredNoteOverOctaveJump(int halftone) const;
+    // it (a weak fundamental, or a moment of its 2nd partial: IsAMomentOfTheSecondPartial); otherwise
+    // `halftone`.
+    int AnsweredNoteOverOctaveJump(std::span<const float> stretch, int halftone);
+    // Whether the answered note's partials that its octave above has none of (the odd ones: what does not
+    // repeat at its half period) sound on in the later half of the prepared stretch at least
+    // OctaveJump::MomentPartialsEnergyShare as strongly as in the stronger of the later halves of the two
+    // stretches before, the octave above had not yet begun in the stretch before
+    // (MomentBuiltUpPeriodicity), and the note is a sung note in `stretch` whose fundamental or 3rd
+    // partial stands out of its spectrum (CommonPeriod); not on two analyses in a row.
+    bool IsAMomentOfTheSecondPartial(std::span<const float> stretch);
     // The octave above `halftone` where it is the note answered and the note an octave above it has
     // begun under its ringing; otherwise `halftone`.
     int OctaveAboveTheAnsweredNote(int halftone) const;
@@ -150,6 +158,11 @@ private:
     // A note answered for this many analyses or more is held: it is kept over a moment an octave
     // above it, and an octave leap up from it is heard under its ringing.
     static constexpr int HeldCount = 3;
+    // From this periodicity at the half period of the note answered in the later half of the stretch
+    // before, the octave above was already sounding there (through the reverberation of the note it
+    // was leapt from, which the sums go on answering for a few stretches): a jump to it is no moment
+    // of the 2nd partial (see IsAMomentOfTheSecondPartial).
+    static constexpr float MomentBuiltUpPeriodicity = 0.8f;
 
     int sampleRateHz;
     std::array<int, NumHalftones> halftoneDelays{};
@@ -184,6 +197,14 @@ private:
     int settledHalfPeriodicityCount = 0;
     float halftoneBeforeHalfPeriodicity = 1;
     float laterHalfPeriodicityAtHalf = -1;
+    // The energy of what did not repeat there (PeriodVerifier::DifferenceEnergyAt; −1: unknown), and
+    // the same of the stretch before it while the same note was answered; neither changes on an
+    // analysis that took the octave above for a moment of the 2nd partial.
+    float laterHalfDifferenceEnergyAtHalf = -1;
+    float earlierLaterHalfDifferenceEnergyAtHalf = -1;
+    // Whether this analysis (and the one before it) took the octave above for such a moment.
+    bool isMomentOfTheSecondPartial = false;
+    bool wasMomentOfTheSecondPartial = false;
 };
 
 }  // namespace vocarix

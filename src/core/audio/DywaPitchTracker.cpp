@@ -50,12 +50,6 @@ constexpr float MeasuredPeriodAgreement = 0.01f;
 // quarter-tone); see DynamicPostProcessing.
 constexpr float OctaveCorrectionAgreement = 0.03f;
 
-// A jump up from a held note is a moment of one of its partials where the held note's partials that
-// the jump has none of keep at least this share of their energy (−6 dB) from the stretches before:
-// after a leap up the note left fades far more from one stretch to the next, through the
-// reverberation of a room too (see HeldNoteOverAMomentOfItsPartial).
-constexpr float MomentPartialsEnergyShare = 0.25f;
-
 bool IsNear(float reference, float candidate) {
     return std::fabs(reference - candidate) / candidate < AcceptedRelativeError;
 }
@@ -415,7 +409,7 @@ float DywaPitchTracker::HeldNoteOverAMomentOfItsPartial(std::span<const float> s
     }
     const float now =
         periodVerifier.DifferenceEnergyAt(heldPeriod / static_cast<float>(multiple), PeriodVerifier::EPart::LaterHalf);
-    if (now < MomentPartialsEnergyShare * before) {
+    if (now < OctaveJump::MomentPartialsEnergyShare * before) {
         return -1;
     }
     const PeriodVerifier::Peak held = LaterHalfPeak(heldPeriod);

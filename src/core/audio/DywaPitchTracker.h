@@ -112,10 +112,10 @@ private:
     // repeats nearly strictly); not just after a leap down to a held note that is no sung note in
     // `stretch` (CommonPeriod::IsNoSungNote).
     float HeldPitchOverOctaveJump(std::span<const float> stretch, float pitch);
-    // The held pitch (refined to the later half of the prepared stretch) where a jump to `multiple`
-    // (2 to 4) times it is a moment of one of its partials, otherwise −1: the held note's partials that
-    // the jump has none of (what does not repeat at the jump's period) sound on in the later half at
-    // least MomentPartialsEnergyShare as strongly as in the stronger of the later halves of the two
+    // The held pitch (refined to the later half of the prepared stretch) where a jump to `multiple` (2 to
+    // 4) times it is a moment of one of its partials, otherwise −1: the held note's partials that the jump
+    // has none of (what does not repeat at the jump's period) sound on in the later half at least
+    // OctaveJump::MomentPartialsEnergyShare as strongly as in the stronger of the later halves of the two
     // stretches before (within a quarter-tone of the held period), and the held note is a sung note in
     // `stretch` (CommonPeriod::IsNoSungNote) whose fundamental or 3rd partial stands out of its spectrum
     // (CommonPeriod::OddPartialStandsOut); not on two analyses in a row.

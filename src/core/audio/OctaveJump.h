@@ -35,6 +35,12 @@ public:
     // A period's peak is looked up within this share of it.
     static constexpr float PeakSearchRelativeShift = 0.03f;
 
+    // A jump up from a held note is a moment of one of its partials (the detuned voices of a choir
+    // meeting in phase on it) where the held note's partials that the jump has none of keep at least
+    // this share of their energy (−6 dB) from the stretches before: after a leap up the note left
+    // fades far more from one stretch to the next, through the reverberation of a room too.
+    static constexpr float MomentPartialsEnergyShare = 0.25f;
+
     // The held note's peak in the later half of the prepared stretch where the jump from heldPeriod to
     // its fraction jumpPeriod is a moment of the held note, not a new note; periodicity −1 where it is
     // a new note. laterHalfBefore: how the later half of the stretch before repeated at jumpPeriod;

@@ -600,3 +600,18 @@ TEST(CamdAudioSamplesAnalyzerTest, LowNoteInLoudNoiseIsNotAnsweredAtTheTopOfTheR
     EXPECT_LE(atTheTop, stretches / 20) << "of " << stretches;
     EXPECT_GT(right, stretches / 2) << "of " << stretches;
 }
+
+// The detuned voices of a choir meet in phase on the 2nd partial now and then, and for a moment it
+// grows (here 6 times, by 16 dB) over a note with a weak fundamental: the note was answered an octave
+// high on that stretch and often the next (audiotest::MomentsOfAGrowingSecondPartial: 41 of 96
+// stretches dry and 47 in noise). Its odd partials sound on as before: the moment is the note
+// answered. An octave leap up of the same voice, where they fade, is still followed on its first
+// stretch.
+TEST(CamdAudioSamplesAnalyzerTest, MomentOfAGrowingSecondPartialIsTheNoteAnsweredAndAnOctaveLeapIsNot) {
+    for (const double noiseToSignal : {0.0, 0.3}) {
+        const audiotest::MomentCount count = audiotest::MomentsOfAGrowingSecondPartial(MakeCamd, noiseToSignal);
+        EXPECT_LE(count.octaveUp, noiseToSignal > 0 ? 20 : 10) << noiseToSignal;
+        EXPECT_EQ(count.otherwiseOff, 0) << noiseToSignal;
+        EXPECT_EQ(count.leapsFollowed, 16) << noiseToSignal;
+    }
+}

@@ -1274,40 +1274,16 @@ TEST(DywaAudioSamplesAnalyzerTest, MomentFarAboveTheHeldNoteInNoiseIsNotTakenAtO
 
 // The detuned voices of a choir meet in phase on the 2nd partial now and then, and for a moment it
 // grows (here 6 times, by 16 dB) over a note with a weak fundamental: the samples repeat at its period
-// and the note came out an octave high on that stretch, 10 of 96 stretches dry and 19 in noise. The
-// held note's odd partials sound on as before: the moment is the held note. An octave leap up of the
-// same voice, where they fade, is still followed on its first stretch.
+// and the note came out an octave high on that stretch (audiotest::MomentsOfAGrowingSecondPartial: 10
+// of 96 stretches dry and 19 in noise). The held note's odd partials sound on as before: the moment
+// is the held note. An octave leap up of the same voice, where they fade, is still followed on its
+// first stretch.
 TEST(DywaAudioSamplesAnalyzerTest, MomentOfAGrowingSecondPartialIsTheHeldNoteAndAnOctaveLeapIsNot) {
-    constexpr int Stretches = 8;
-    constexpr int MomentStretch = 5;
-    const std::vector<double> levelsDb{-12, 0, -8, -10, -25, -30, -35, -38};
     for (const double noiseToSignal : {0.0, 0.3}) {
-        int octaveUp = 0;
-        int otherwiseOff = 0;
-        int leapsFollowed = 0;
-        for (int midiNote = 45; midiNote <= 60; ++midiNote) {
-            const double f0 = audiotest::NoteFrequency(midiNote);
-            const auto seed = static_cast<unsigned>(midiNote);
-            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
-            const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
-                analyzer, audiotest::HeldNoteWithAMomentOfItsSecondPartial(f0, levelsDb, MomentStretch, 6, Stretches,
-                                                                           seed, noiseToSignal));
-            for (int stretch = 2; stretch < Stretches; ++stretch) {
-                const std::optional<PitchEvent>& result = results[static_cast<std::size_t>(stretch)];
-                octaveUp += result == PitchEvent(midiNote + 12);
-                otherwiseOff += result != PitchEvent(midiNote) && result != PitchEvent(midiNote + 12);
-            }
-            DywaAudioSamplesAnalyzer leapAnalyzer(44100, 2048);
-            const std::vector<std::optional<PitchEvent>> leap = audiotest::AnalyseStretches(
-                leapAnalyzer, audiotest::HeldNoteWithAMomentOfItsSecondPartial(f0, levelsDb, -1, 1, Stretches, seed,
-                                                                               noiseToSignal, MomentStretch));
-            ASSERT_EQ(leap[MomentStretch - 1], PitchEvent(midiNote)) << midiNote << " " << noiseToSignal;
-            leapsFollowed += std::all_of(leap.begin() + MomentStretch, leap.end(),
-                                         [&](const auto& result) { return result == PitchEvent(midiNote + 12); });
-        }
-        EXPECT_LE(octaveUp, noiseToSignal > 0 ? 8 : 2) << noiseToSignal;
-        EXPECT_EQ(otherwiseOff, 0) << noiseToSignal;
-        EXPECT_EQ(leapsFollowed, 16) << noiseToSignal;
+        const audiotest::MomentCount count = audiotest::MomentsOfAGrowingSecondPartial(MakeDywa, noiseToSignal);
+        EXPECT_LE(count.octaveUp, noiseToSignal > 0 ? 8 : 2) << noiseToSignal;
+        EXPECT_EQ(count.otherwiseOff, 0) << noiseToSignal;
+        EXPECT_EQ(count.leapsFollowed, 16) << noiseToSignal;
     }
 }
 

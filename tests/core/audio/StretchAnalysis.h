@@ -278,4 +278,43 @@ StretchCount StretchesOffUnderAFormantOnTheFourthPartial(MakeAnalyzer makeAnalyz
     return count;
 }
 
+// A note from each MIDI note 45 to 60 with a weak fundamental (partials at −12, 0, −8, −10, −25 dB
+// and less) held over eight stretches, its 2nd partial growing six times (16 dB) for about the sixth
+// stretch (HeldNoteWithAMomentOfItsSecondPartial), in pink noise at noiseToSignal: of the stretches
+// from the third on, how many a fresh analyzer from makeAnalyzer() (a pointer) reports an octave up
+// and how many as another note or none; and of the same notes leaping an octave up at the start of
+// the sixth stretch, how many it reports as the new note on every stretch from there on.
+struct MomentCount {
+    int octaveUp = 0;
+    int otherwiseOff = 0;
+    int leapsFollowed = 0;
+};
+
+template <typename MakeAnalyzer>
+MomentCount MomentsOfAGrowingSecondPartial(MakeAnalyzer makeAnalyzer, double noiseToSignal) {
+    constexpr int Stretches = 8;
+    constexpr int MomentStretch = 5;
+    const std::vector<double> levelsDb{-12, 0, -8, -10, -25, -30, -35, -38};
+    MomentCount count;
+    for (int midiNote = 45; midiNote <= 60; ++midiNote) {
+        const double f0 = NoteFrequency(midiNote);
+        const auto seed = static_cast<unsigned>(midiNote);
+        const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+            *makeAnalyzer(),
+            HeldNoteWithAMomentOfItsSecondPartial(f0, levelsDb, MomentStretch, 6, Stretches, seed, noiseToSignal));
+        for (std::size_t stretch = 2; stretch < results.size(); ++stretch) {
+            count.octaveUp += results[stretch] == PitchEvent(midiNote + 12);
+            count.otherwiseOff +=
+                results[stretch] != PitchEvent(midiNote) && results[stretch] != PitchEvent(midiNote + 12);
+        }
+        const std::vector<std::optional<PitchEvent>> leap = AnalyseStretches(
+            *makeAnalyzer(),
+            HeldNoteWithAMomentOfItsSecondPartial(f0, levelsDb, -1, 1, Stretches, seed, noiseToSignal, MomentStretch));
+        count.leapsFollowed += leap[MomentStretch - 1] == PitchEvent(midiNote) &&
+                               std::all_of(leap.begin() + MomentStretch, leap.end(),
+                                           [&](const auto& result) { return result == PitchEvent(midiNote + 12); });
+    }
+    return count;
+}
+
 }  // namespace vocarix::audiotest
