@@ -123,40 +123,46 @@ float PeriodVerifier::EnergyBefore(int index) const {
     return energy;
 }
 
-float PeriodVerifier::Periodicity(int period, int begin) const {
+float PeriodVerifier::OverlapEnergy(int period, int begin) const {
     const int overlap = sampleCount - begin - period;
-    const float* x = centered.data() + begin;
-    const float energy = (EnergyBefore(begin + overlap) - EnergyBefore(begin)) +
-                         (EnergyBefore(sampleCount) - EnergyBefore(begin + period));
+    return (EnergyBefore(begin + overlap) - EnergyBefore(begin)) +
+           (EnergyBefore(sampleCount) - EnergyBefore(begin + period));
+}
+
+float PeriodVerifier::Periodicity(int period, int begin) const {
+    const float energy = OverlapEnergy(period, begin);
     if (!(energy > 0)) {
         return 0;
     }
-    return 2 * DotProduct(x, x + period, overlap) / energy;
+    const float* x = centered.data() + begin;
+    return 2 * DotProduct(x, x + period, sampleCount - begin - period) / energy;
+}
+
+int PeriodVerifier::ExaminedPeriod(float period, int begin) const {
+    const float scaled = period / static_cast<float>(step);
+    if (!(scaled >= static_cast<float>(ShortestPeriod) &&
+          scaled <= static_cast<float>((sampleCount - begin) * 2 / 3))) {
+        return -1;
+    }
+    return static_cast<int>(std::lround(scaled));
 }
 
 float PeriodVerifier::PeriodicityAt(float period, EPart part) const {
     const int begin = part == EPart::LaterHalf ? sampleCount / 2 : 0;
-    const float scaled = period / static_cast<float>(step);
-    if (!(scaled >= static_cast<float>(ShortestPeriod) &&
-          scaled <= static_cast<float>((sampleCount - begin) * 2 / 3))) {
-        return -1;
-    }
-    return Periodicity(static_cast<int>(std::lround(scaled)), begin);
+    const int examined = ExaminedPeriod(period, begin);
+    return examined > 0 ? Periodicity(examined, begin) : -1;
 }
 
 float PeriodVerifier::DifferenceEnergyAt(float period, EPart part) const {
     const int begin = part == EPart::LaterHalf ? sampleCount / 2 : 0;
-    const float scaled = period / static_cast<float>(step);
-    if (!(scaled >= static_cast<float>(ShortestPeriod) &&
-          scaled <= static_cast<float>((sampleCount - begin) * 2 / 3))) {
+    const int examined = ExaminedPeriod(period, begin);
+    if (examined <= 0) {
         return -1;
     }
-    const int whole = static_cast<int>(std::lround(scaled));
-    const int overlap = sampleCount - begin - whole;
+    const int overlap = sampleCount - begin - examined;
     const float* x = centered.data() + begin;
-    const float energy = (EnergyBefore(begin + overlap) - EnergyBefore(begin)) +
-                         (EnergyBefore(sampleCount) - EnergyBefore(begin + whole));
-    return std::max(0.0f, energy - 2 * DotProduct(x, x + whole, overlap)) / static_cast<float>(overlap);
+    const float difference = OverlapEnergy(examined, begin) - 2 * DotProduct(x, x + examined, overlap);
+    return std::max(0.0f, difference) / static_cast<float>(overlap);
 }
 
 PeriodVerifier::Peak PeriodVerifier::BestPeakBetween(float shortest, float longest, EPart part) const {

@@ -58,6 +58,13 @@ private:
 
     // Σ x(t)² for t < index.
     float EnergyBefore(int index) const;
+    // Σ x(t)² + x(t + period)² over the overlap of the samples from `begin` on with themselves shifted
+    // by a whole period (in examined samples).
+    float OverlapEnergy(int period, int begin) const;
+    // The whole period in examined samples nearest `period` (in samples of the stretch) for the part
+    // from `begin` on; −1 where it is under ShortestPeriod or the overlap would be less than a third
+    // of the part.
+    int ExaminedPeriod(float period, int begin) const;
 
     std::vector<float> centered;
     std::vector<float> squaresWork;
