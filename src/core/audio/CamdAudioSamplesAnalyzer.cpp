@@ -83,15 +83,16 @@ void CamdAudioSamplesAnalyzer::RememberAnswer(int halftone, bool isMeasured) {
         settledHalfPeriodicitySum += atHalf;
         ++settledHalfPeriodicityCount;
     }
-    laterHalfPeriodicityAtHalf = periodVerifier.PeriodicityAt(halfPeriod, PeriodVerifier::EPart::LaterHalf);
+    const PeriodVerifier::Repetition laterHalfAtHalf =
+        periodVerifier.RepetitionAt(halfPeriod, PeriodVerifier::EPart::LaterHalf);
+    laterHalfPeriodicityAtHalf = laterHalfAtHalf.periodicity;
     // A moment of the 2nd partial is measured against the note as it sounded before it.
     if (isNewNote) {
         laterHalfDifferenceEnergyAtHalf = -1;
     }
     if (!isMomentOfTheSecondPartial) {
         earlierLaterHalfDifferenceEnergyAtHalf = laterHalfDifferenceEnergyAtHalf;
-        laterHalfDifferenceEnergyAtHalf =
-            periodVerifier.DifferenceEnergyAt(halfPeriod, PeriodVerifier::EPart::LaterHalf);
+        laterHalfDifferenceEnergyAtHalf = laterHalfAtHalf.differenceEnergy;
     }
 }
 

@@ -625,21 +625,29 @@ void DywaPitchTracker::RememberHeldFractionPeriodicities(bool isVerified) {
     const float heldPeriod = static_cast<float>(sampleRateHz) / prevPitch;
     // The check of the later half has mostly looked there already.
     const bool isMeasured = std::fabs(laterHalfFractionsPeriod - heldPeriod) <= MeasuredPeriodAgreement * heldPeriod;
-    for (std::size_t i = 0; i < heldFractionPeriodicities.size(); ++i) {
-        heldFractionPeriodicities[i] = isMeasured ? laterHalfFractionPeriodicities[i]
-                                                  : periodVerifier.PeriodicityAt(heldPeriod / static_cast<float>(i + 2),
-                                                                                 PeriodVerifier::EPart::LaterHalf);
-    }
     // A moment of a partial is measured against the held note as it sounded before it.
-    if (isMomentOfAPartial) {
-        return;
+    const bool remembersDifferenceEnergies = !isMomentOfAPartial;
+    if (remembersDifferenceEnergies) {
+        earlierHeldFractionDifferenceEnergies = heldFractionDifferenceEnergies;
+        earlierHeldFractionDifferencePeriod = heldFractionDifferencePeriod;
+        heldFractionDifferencePeriod = heldPeriod;
     }
-    earlierHeldFractionDifferenceEnergies = heldFractionDifferenceEnergies;
-    earlierHeldFractionDifferencePeriod = heldFractionDifferencePeriod;
-    heldFractionDifferencePeriod = heldPeriod;
-    for (std::size_t i = 0; i < heldFractionDifferenceEnergies.size(); ++i) {
-        heldFractionDifferenceEnergies[i] =
-            periodVerifier.DifferenceEnergyAt(heldPeriod / static_cast<float>(i + 2), PeriodVerifier::EPart::LaterHalf);
+    for (std::size_t i = 0; i < heldFractionPeriodicities.size(); ++i) {
+        const float fractionPeriod = heldPeriod / static_cast<float>(i + 2);
+        if (isMeasured) {
+            heldFractionPeriodicities[i] = laterHalfFractionPeriodicities[i];
+            if (remembersDifferenceEnergies) {
+                heldFractionDifferenceEnergies[i] =
+                    periodVerifier.DifferenceEnergyAt(fractionPeriod, PeriodVerifier::EPart::LaterHalf);
+            }
+            continue;
+        }
+        const PeriodVerifier::Repetition repetition =
+            periodVerifier.RepetitionAt(fractionPeriod, PeriodVerifier::EPart::LaterHalf);
+        heldFractionPeriodicities[i] = repetition.periodicity;
+        if (remembersDifferenceEnergies) {
+            heldFractionDifferenceEnergies[i] = repetition.differenceEnergy;
+        }
     }
 }
 

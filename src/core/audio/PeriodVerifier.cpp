@@ -154,15 +154,21 @@ float PeriodVerifier::PeriodicityAt(float period, EPart part) const {
 }
 
 float PeriodVerifier::DifferenceEnergyAt(float period, EPart part) const {
+    return RepetitionAt(period, part).differenceEnergy;
+}
+
+PeriodVerifier::Repetition PeriodVerifier::RepetitionAt(float period, EPart part) const {
     const int begin = part == EPart::LaterHalf ? sampleCount / 2 : 0;
     const int examined = ExaminedPeriod(period, begin);
     if (examined <= 0) {
-        return -1;
+        return {};
     }
     const int overlap = sampleCount - begin - examined;
     const float* x = centered.data() + begin;
-    const float difference = OverlapEnergy(examined, begin) - 2 * DotProduct(x, x + examined, overlap);
-    return std::max(0.0f, difference) / static_cast<float>(overlap);
+    const float energy = OverlapEnergy(examined, begin);
+    const float twiceProduct = 2 * DotProduct(x, x + examined, overlap);
+    return {energy > 0 ? twiceProduct / energy : 0,
+            std::max(0.0f, energy - twiceProduct) / static_cast<float>(overlap)};
 }
 
 PeriodVerifier::Peak PeriodVerifier::BestPeakBetween(float shortest, float longest, EPart part) const {

@@ -24,6 +24,13 @@ public:
 
     enum class EPart { Whole, LaterHalf };
 
+    // How a part repeats at one period: its periodicity, and the energy of what does not repeat there
+    // (see DifferenceEnergyAt); both −1 where PeriodicityAt would be −1.
+    struct Repetition {
+        float periodicity = -1;
+        float differenceEnergy = -1;
+    };
+
     explicit PeriodVerifier(int maxSampleCount = 2048);
 
     // Takes the stretch to examine (copied, mean removed).
@@ -45,6 +52,9 @@ public:
     // period (of a note's partials, those that are no multiples of 1 / period), with noise. −1 where
     // PeriodicityAt would be −1.
     float DifferenceEnergyAt(float period, EPart part = EPart::Whole) const;
+
+    // PeriodicityAt and DifferenceEnergyAt together, from one evaluation.
+    Repetition RepetitionAt(float period, EPart part = EPart::Whole) const;
 
     // The highest local maximum of the periodicity of the part at a whole period (of the rate
     // examined, in samples of the stretch) from shortest to longest, not refined; periodicity −1 when
