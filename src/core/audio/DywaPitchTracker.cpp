@@ -907,9 +907,14 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
             laterHalfFractionPeriodicities = periodChooser.FractionPeriodicities();
         }
     } else {
-        // The levels disagreed: what each of them found.
+        // The levels disagreed: what each of them found. Over the whole stretch each answer brings its
+        // fractions along: in noise a coarse level can find twice the note's period while no other
+        // level finds the period itself. Not over the later half: examined over half the samples, a
+        // fraction's peak lies where the noise puts it, as much as a half-tone off the note.
         for (float period : levelPeriods) {
-            if (period > 0) {
+            if (period > 0 && part == PeriodVerifier::EPart::Whole) {
+                periodChooser.AddOneOfSeveral(period);
+            } else if (period > 0) {
                 periodChooser.Add(period);
             }
         }

@@ -50,17 +50,16 @@ bool PeriodChooser::RepeatsClearlyBetterLater(float longer, float shorter) const
     return atShorter <= -1 || DoubledPeriodTolerance * atLonger > atShorter;
 }
 
-void PeriodChooser::AddWithFractions(float period) {
+PeriodVerifier::Peak PeriodChooser::AddEstimateAndFractions(float period) {
     const int first = peakCount;
     AddPeak(period, PeakSearchRelativeShift, 1);
     if (peakCount == first) {
-        return;  // out of the sung range, and so are its fractions
+        return {};  // out of the sung range, and so are its fractions
     }
     const PeriodVerifier::Peak estimate = peaks[static_cast<std::size_t>(first)];
     // The half, third and quarter of a sub-harmonic repeat nearly as well right where they are
     // expected; only then is their peak looked for.
     const float fractionPeriod = estimate.periodicity > -1 ? estimate.period : period;
-    fractionsPeriod = fractionPeriod;
     for (const int divisor : {2, 3, 4}) {
         const float fraction = fractionPeriod / static_cast<float>(divisor);
         const float atFraction = verifier->PeriodicityAt(fraction, part);
@@ -69,6 +68,22 @@ void PeriodChooser::AddWithFractions(float period) {
             AddPeak(fraction, FractionSearchRelativeShift, divisor);
         }
     }
+    return {fractionPeriod, estimate.periodicity};
+}
+
+void PeriodChooser::AddOneOfSeveral(float period) {
+    const std::array<float, 3> fractionPeriodicitiesBefore = fractionPeriodicities;
+    AddEstimateAndFractions(period);
+    fractionPeriodicities = fractionPeriodicitiesBefore;
+}
+
+void PeriodChooser::AddWithFractions(float period) {
+    const PeriodVerifier::Peak estimate = AddEstimateAndFractions(period);
+    if (estimate.period <= 0) {
+        return;
+    }
+    const float fractionPeriod = estimate.period;
+    fractionsPeriod = fractionPeriod;
     // With a very weak fundamental an estimate can be the second harmonic's period; twice it is a
     // candidate when the samples repeat there at least as well right away, also in the later half
     // clearly better (at the start of a note the note before and the new one together repeat at a

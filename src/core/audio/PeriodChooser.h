@@ -40,6 +40,11 @@ public:
     // most once per choice.
     void AddWithFractions(float period);
 
+    // One of several estimates that disagree (each may be a sub-harmonic): itself, its half, third and
+    // quarter, as by AddWithFractions, but not its double; FractionsPeriod and FractionPeriodicities
+    // stay as they are.
+    void AddOneOfSeveral(float period);
+
     // An estimate taken as it is, climbed to its peak within maxRelativeShift of it.
     void Add(float period, float maxRelativeShift = PeakSearchRelativeShift);
 
@@ -59,6 +64,11 @@ public:
 
 private:
     void AddPeak(float period, float maxRelativeShift, int divisor);
+    // The estimate and those of its fractions that repeat nearly as well right where they are expected
+    // (their periodicities there into fractionPeriodicities). Answers the period the fractions were
+    // taken of and the estimate's periodicity; period 0 where the estimate is out of the sung range
+    // (nothing is added).
+    PeriodVerifier::Peak AddEstimateAndFractions(float period);
     // Whether the later half of the stretch repeats at the longer period clearly better than at the
     // shorter one (true when either is out of its reach).
     bool RepeatsClearlyBetterLater(float longer, float shorter) const;

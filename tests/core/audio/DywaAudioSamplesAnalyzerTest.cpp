@@ -327,6 +327,44 @@ INSTANTIATE_TEST_SUITE_P(Rows, DywaTimbreTest,
                                            TimbreRow{"formants of an a", {}, 0.5}),
                          TimbreName);
 
+// Notes from A2 to G5 in pink noise as loud as the voice and louder: on about one stretch in six the
+// wavelet's levels disagree, a coarse one often finding twice or three times the period while no
+// other finds the period itself. Each level's answer brings its fractions along, so the period
+// checked is the note's wherever the samples repeat there about as well (before, 64 of those 1,027
+// stretches were taken an octave or more low, now 34: in that much noise the rest repeat clearly
+// worse at the period, or best at a seventh or so of the period found).
+TEST(DywaPitchTrackerTest, DisagreeingWaveletLevelsInLoudNoiseGiveTheNoteNotItsSubHarmonic) {
+    int disagreeing = 0;
+    int subHarmonics = 0;
+    for (const std::vector<double>& amplitudes : std::vector<std::vector<double>>{
+             {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {1, 0.4, 0.25, 0.1}, {0.5, 1, 0.9, 0.4, 0.3}}) {
+        for (const double noiseToSignal : {1.0, 1.4}) {
+            for (int midiNote = 45; midiNote <= 79; ++midiNote) {
+                for (unsigned seed = 1; seed <= 28; ++seed) {
+                    const double f0 = audiotest::NoteFrequency(midiNote);
+                    const std::vector<double> tone =
+                        audiotest::HarmonicTone(f0, amplitudes, 44100, 2048, seed + 100 * midiNote);
+                    const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 1000 + midiNote);
+                    std::vector<float> samples(2048);
+                    for (std::size_t i = 0; i < samples.size(); ++i) {
+                        samples[i] = static_cast<float>(0.3 * (tone[i] + noiseToSignal * noise[i]));
+                    }
+                    DywaPitchTracker tracker;
+                    const float waveletPitch = tracker.ComputeWaveletPitch(samples, 0, 2048);
+                    if (waveletPitch > 0) {
+                        continue;
+                    }
+                    ++disagreeing;
+                    const float pitch = tracker.VerifyWaveletPitch(samples, 0, 2048, waveletPitch);
+                    subHarmonics += pitch > 0 && pitch < f0 / 1.9;
+                }
+            }
+        }
+    }
+    EXPECT_GE(disagreeing, 500) << "the fixture shows the levels disagreeing";
+    EXPECT_LE(subHarmonics * 25, disagreeing) << subHarmonics << " of " << disagreeing;
+}
+
 // The first beat of a note: its stretch begins with the end of the note before it (fading with a
 // time constant of 20 ms) while the new note swells over 50 ms. The wavelet hears the old note (or
 // the common period of both) on a third of these leaps; the detector reports the note being sung.
