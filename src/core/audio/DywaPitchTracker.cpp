@@ -67,6 +67,10 @@ constexpr int PreciseLaterHalfMinSampleCount = 2048;
 constexpr float LaterEstimateAgreement = 0.01f;
 // Stretches from this length on are searched over the whole sung range where no candidate repeats.
 constexpr int SungRangeSearchMinSampleCount = 1024;
+// A stretch that repeats only loosely (a choir's detuned voices in loud noise) can place the held
+// note's period up to this share off (a little more than a half-tone); an estimate farther from the
+// held note is a step to another note.
+constexpr float LooseEstimateAgreement = 0.08f;
 // A wavelet period that had no candidate checked is looked up within this share of it.
 constexpr float WaveletPeakSearchRelativeShift = 0.03f;
 // Within this share of the wavelet's period (about 5 cents) the wavelet's own frequency is kept.
@@ -956,10 +960,12 @@ float DywaPitchTracker::PitchOfBestSungPeriod(float fallback, float waveletPerio
     constexpr float WaveletRate = static_cast<float>(WaveletSampleRateHz);
     const float pitch = WaveletRate / chosen.period;
     // A stretch that repeats this loosely is no estimate of a small change of the note being sung
-    // (one taken on a clear leap or found twice in a row at least): the note goes on at its own pitch.
+    // (one taken on a clear leap or found twice in a row at least): within LooseEstimateAgreement of
+    // it the note goes on at its own pitch. Farther off it is a step to another note, which the
+    // post-processing takes as it stands (its accepted error reaches three half-tones).
     if (prevPitch > 0 && pitchConfidence >= LeapConfidence) {
         const float heldPitch = prevPitch * WaveletRate / static_cast<float>(sampleRateHz);
-        if (IsNear(heldPitch, pitch)) {
+        if (std::fabs(heldPitch - pitch) / pitch < LooseEstimateAgreement) {
             return heldPitch;
         }
     }

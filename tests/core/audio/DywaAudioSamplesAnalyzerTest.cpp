@@ -365,6 +365,34 @@ TEST(DywaPitchTrackerTest, DisagreeingWaveletLevelsInLoudNoiseGiveTheNoteNotItsS
     EXPECT_LE(subHarmonics * 25, disagreeing) << subHarmonics << " of " << disagreeing;
 }
 
+// Steps of a whole tone and a minor third, up and down, from notes held for four stretches, in pink
+// noise 1.4 times as loud as the voice: the stretches of the new note repeat so loosely that its
+// period is searched for over the whole sung range, and found. That estimate is the new note, not a
+// small change of the held one (before, 16 of the 2,304 stretches after the first of the new note
+// reported the note before, now 6).
+TEST(DywaAudioSamplesAnalyzerTest, StepOfAWholeToneOrMoreInLoudNoiseIsNoSmallChangeOfTheHeldNote) {
+    constexpr int Beat = 2048;
+    const std::vector<std::vector<double>> timbres = {
+        {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {1, 0.4, 0.25, 0.1}, {0.5, 1, 0.9, 0.4, 0.3}};
+    int noteBefore = 0;
+    for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
+        for (int midiNote = 45; midiNote <= 76; ++midiNote) {
+            for (const int step : {-3, -2, 2, 3}) {
+                for (unsigned seed = 0; seed < 2; ++seed) {
+                    const unsigned noiseSeed = seed * 1000 + static_cast<unsigned>(midiNote * 13 - step) + timbre;
+                    DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+                    const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
+                        analyzer, audiotest::NotesInAReverberantRoom({{midiNote - step, 0}, {midiNote, 4 * Beat}},
+                                                                     8 * Beat, 0, 1.4, noiseSeed, timbres[timbre]));
+                    noteBefore += static_cast<int>(
+                        std::count(results.begin() + 5, results.end(), std::optional(PitchEvent(midiNote - step))));
+                }
+            }
+        }
+    }
+    EXPECT_LE(noteBefore, 8);
+}
+
 // The first beat of a note: its stretch begins with the end of the note before it (fading with a
 // time constant of 20 ms) while the new note swells over 50 ms. The wavelet hears the old note (or
 // the common period of both) on a third of these leaps; the detector reports the note being sung.
