@@ -366,10 +366,10 @@ TEST(DywaPitchTrackerTest, DisagreeingWaveletLevelsInLoudNoiseGiveTheNoteNotItsS
 }
 
 // Steps of a whole tone and a minor third, up and down, from notes held for four stretches, in pink
-// noise 1.4 times as loud as the voice: the stretches of the new note repeat so loosely that its
+// noise 1.6 times as loud as the voice: the stretches of the new note repeat so loosely that its
 // period is searched for over the whole sung range, and found. That estimate is the new note, not a
-// small change of the held one (before, 16 of the 2,304 stretches after the first of the new note
-// reported the note before, now 6).
+// small change of the held one (before, 8 of the 2,304 stretches after the first of the new note
+// reported the note before, now 3).
 TEST(DywaAudioSamplesAnalyzerTest, StepOfAWholeToneOrMoreInLoudNoiseIsNoSmallChangeOfTheHeldNote) {
     constexpr int Beat = 2048;
     const std::vector<std::vector<double>> timbres = {
@@ -383,14 +383,14 @@ TEST(DywaAudioSamplesAnalyzerTest, StepOfAWholeToneOrMoreInLoudNoiseIsNoSmallCha
                     DywaAudioSamplesAnalyzer analyzer(44100, 2048);
                     const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
                         analyzer, audiotest::NotesInAReverberantRoom({{midiNote - step, 0}, {midiNote, 4 * Beat}},
-                                                                     8 * Beat, 0, 1.4, noiseSeed, timbres[timbre]));
+                                                                     8 * Beat, 0, 1.6, noiseSeed, timbres[timbre]));
                     noteBefore += static_cast<int>(
                         std::count(results.begin() + 5, results.end(), std::optional(PitchEvent(midiNote - step))));
                 }
             }
         }
     }
-    EXPECT_LE(noteBefore, 8);
+    EXPECT_LE(noteBefore, 4);
 }
 
 // The first beat of a note: its stretch begins with the end of the note before it (fading with a

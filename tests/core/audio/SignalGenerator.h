@@ -66,9 +66,9 @@ inline std::vector<double> PinkNoise(int sampleCount, unsigned seed) {
 }
 
 // A held note for leapBeat stretches of 2048 samples (and leapSampleInBeat samples more), then a leap
-// to another note in a reverberant room: the held note dies away with the given time constant while
-// the new one swells in over 30 ms, with pink noise at noiseGain of the notes' level; `beats` stretches
-// in all.
+// to another note in a reverberant room: the held note dies away with the given time constant (0: it
+// ends at once) while the new one swells in over 30 ms, with pink noise at noiseGain of the notes'
+// level; `beats` stretches in all.
 inline std::vector<float> LeapInAReverberantRoom(double fromHz, double toHz, int reverberationMillis, int leapBeat,
                                                  int beats, double noiseGain = 0, unsigned noiseSeed = 1,
                                                  const std::vector<double>& amplitudes = {0.6, 1, 0.5, 0.3, 0.2},
@@ -80,7 +80,7 @@ inline std::vector<float> LeapInAReverberantRoom(double fromHz, double toHz, int
     std::vector<float> samples(static_cast<std::size_t>(Beat * beats));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = (static_cast<double>(i) - leapBeat * Beat - leapSampleInBeat) / 44100;
-        const double dyingAway = t < 0 ? 1 : std::exp(-t * 1000 / reverberationMillis);
+        const double dyingAway = t < 0 ? 1 : reverberationMillis > 0 ? std::exp(-t * 1000 / reverberationMillis) : 0;
         const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
         samples[i] = static_cast<float>(0.3 * (dyingAway * before[i] + swellingIn * after[i] + noiseGain * noise[i]));
     }
@@ -99,8 +99,9 @@ struct SungNote {
 };
 
 // Notes sung one after another in a reverberant room, each a harmonic tone of the given amplitudes
-// from its start sample on: it swells in over 30 ms and dies away with the given time constant once
-// the next one has begun; pink noise at noiseGain of the notes' level; sampleCount samples at 44100 Hz.
+// from its start sample on: it swells in over 30 ms and dies away with the given time constant (0: it
+// ends at once) once the next one has begun; pink noise at noiseGain of the notes' level; sampleCount
+// samples at 44100 Hz.
 inline std::vector<float> NotesInAReverberantRoom(const std::vector<SungNote>& notes, int sampleCount,
                                                   int reverberationMillis, double noiseGain, unsigned noiseSeed,
                                                   const std::vector<double>& amplitudes) {
@@ -113,7 +114,10 @@ inline std::vector<float> NotesInAReverberantRoom(const std::vector<SungNote>& n
         for (std::size_t i = static_cast<std::size_t>(notes[n].startSample); i < mix.size(); ++i) {
             const double t = static_cast<double>(i);
             const double swellingIn = std::min(1.0, (t - start) / 44100 / 0.03);
-            const double dyingAway = t < end ? 1 : std::exp(-(t - end) / 44100 * 1000 / reverberationMillis);
+            const double dyingAway = t < end ? 1
+                                     : reverberationMillis > 0
+                                         ? std::exp(-(t - end) / 44100 * 1000 / reverberationMillis)
+                                         : 0;
             mix[i] += swellingIn * dyingAway * tone[i];
         }
     }
