@@ -65,6 +65,10 @@ constexpr int LaterHalfMinSampleCount = 1024;
 // stretch then blends the end of the note before into its estimate.
 constexpr int PreciseLaterHalfMinSampleCount = 2048;
 constexpr float LaterEstimateAgreement = 0.01f;
+// The later half's estimate is the more precise one where it repeats up to this much less clearly than
+// the whole stretch, where it holds at least this many of the note's periods (see CheckWaveletPitch).
+constexpr float LaterPeriodicityMargin = 0.1f;
+constexpr float LaterHalfMinPeriods = 4;
 // Stretches from this length on are searched over the whole sung range where no candidate repeats.
 constexpr int SungRangeSearchMinSampleCount = 1024;
 // A stretch that repeats only loosely (a choir's detuned voices in loud noise) can place the held
@@ -1031,8 +1035,17 @@ float DywaPitchTracker::CheckWaveletPitch(std::span<const float> samples, int st
     }
     const float laterShift = std::fabs(later.period - period);
     const bool isAnotherNote = !(laterShift <= LaterPeriodAgreement * period);
+    // Measured over half the samples, the later half's periodicity comes out a little lower in noise
+    // even where it holds the note alone. Where the held note is no longer just after a leap (the
+    // note before it no longer rings in the later half) and the later half holds enough of the note's
+    // periods, its estimate is the more precise one within that margin too.
+    const float precisionMargin =
+        heldPeriodCount > AnalysesAfterALeap && LaterHalfMinPeriods * period <= static_cast<float>(sampleCount / 2)
+            ? LaterPeriodicityMargin
+            : 0;
     const bool isMorePrecise = sampleCount >= PreciseLaterHalfMinSampleCount &&
-                               !(laterShift <= LaterEstimateAgreement * period) && later.periodicity >= lastPeriodicity;
+                               !(laterShift <= LaterEstimateAgreement * period) &&
+                               later.periodicity >= lastPeriodicity - precisionMargin;
     if (later.periodicity >= ClearPeriodicity && (isAnotherNote || isMorePrecise)) {
         lastPeriodicity = later.periodicity;
         return WaveletRate / later.period;

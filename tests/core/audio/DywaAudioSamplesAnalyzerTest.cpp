@@ -1000,6 +1000,35 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
     }
 }
 
+// Such steps in a room (the note before dying away over 30 ms from a quarter into the stretch), dry
+// and in pink noise at 0.6 of the voice, from notes held for four stretches: the later half of the
+// first stretch holds the new note alone but, measured over half the samples, repeats a little less
+// clearly than the whole stretch, which blends the two notes. Its estimate is still the more precise
+// one (before, 482 of the 648 first stretches gave the new note, now 537).
+TEST(DywaAudioSamplesAnalyzerTest, StepInARoomGivesTheNewNoteWhereTheLaterHalfRepeatsALittleLessClearly) {
+    constexpr int Beat = 2048;
+    const std::vector<std::vector<double>> timbres = {
+        {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {1, 0.4, 0.25, 0.1}, {0.5, 1, 0.9, 0.4, 0.3}};
+    int steps = 0;
+    int right = 0;
+    for (const double noiseGain : {0.0, 0.6}) {
+        for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
+            for (int midiNote = 50; midiNote <= 76; ++midiNote) {
+                for (const int step : {-2, -1, 1, 2}) {
+                    DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+                    const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
+                        analyzer, audiotest::NotesInAReverberantRoom(
+                                      {{midiNote + step, 0}, {midiNote, 4 * Beat + Beat / 4}}, 5 * Beat, 30, noiseGain,
+                                      static_cast<unsigned>(midiNote * 13 + step) + timbre, timbres[timbre]));
+                    ++steps;
+                    right += results[4] == PitchEvent(midiNote);
+                }
+            }
+        }
+    }
+    EXPECT_GE(right, steps * 4 / 5) << right << " of " << steps;
+}
+
 // A step by a major third or a fourth up, or a major third down, with the note before dying away
 // over 40 ms at the start of the stretch, in pink noise: the whole stretch repeats at twice the new
 // note's period about as well as at its period, and its estimate lies an octave below the new note,
