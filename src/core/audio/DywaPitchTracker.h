@@ -57,8 +57,8 @@ public:
     // The raw wavelet frequency in Hz for 44100 Hz sampling, or 0 for none (no smoothing).
     float ComputeWaveletPitch(std::span<const float> samples, int startsample, int samplecount);
     // The wavelet frequency `waveletPitch` (for 44100 Hz sampling, 0 for none) of the same samples,
-    // checked against how periodic the samples are near its period, at its half, third and quarter
-    // and at its double (without a wavelet period: at the periods of its levels): a sub-harmonic or
+    // checked against how periodic the samples are near its period, at its half, third, quarter and
+    // fifth and at its double (without a wavelet period: at the periods of its levels): a sub-harmonic or
     // a period estimate blurred by noise gives way to the shortest period at which the samples
     // repeat about as well as at the best candidate, and the second harmonic's period of a tone with
     // a weak fundamental to twice it when the samples repeat clearly better there. The later half of the stretch is
@@ -171,7 +171,7 @@ private:
     // own pitch when it is near that, or `fallback` when they repeat nowhere at least MinPeriodicity
     // well or about as well at the wavelet's period (in samples of the stretch, 0 for none).
     float PitchOfBestSungPeriod(float fallback, float waveletPeriod);
-    // The shortest period among the wavelet's period, its half, third, quarter and double (or, without a wavelet
+    // The shortest period among the wavelet's period, its half, third, quarter, fifth and double (or, without a wavelet
     // period, the periods of the levels) at which the part of the prepared stretch repeats about as
     // well as at the best of them; periodicity below MinPeriodicity when none repeats.
     PeriodVerifier::Peak ChoosePeriod(float waveletPeriod, PeriodVerifier::EPart part);

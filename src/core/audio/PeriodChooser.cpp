@@ -4,7 +4,7 @@ namespace vocarix {
 
 namespace {
 
-// The half, third and quarter of an estimate are looked up within this share of them.
+// The fractions of an estimate are looked up within this share of them.
 constexpr float FractionSearchRelativeShift = 0.03f;
 // Below ShorterPeriodTolerance times the estimate's periodicity, less this margin, at the exact
 // fraction, a fraction is not climbed to its peak.
@@ -57,13 +57,17 @@ PeriodVerifier::Peak PeriodChooser::AddEstimateAndFractions(float period) {
         return {};  // out of the sung range, and so are its fractions
     }
     const PeriodVerifier::Peak estimate = peaks[static_cast<std::size_t>(first)];
-    // The half, third and quarter of a sub-harmonic repeat nearly as well right where they are
-    // expected; only then is their peak looked for.
+    // The half, third, quarter and fifth of a sub-harmonic repeat nearly as well right where they are
+    // expected; only then is their peak looked for. The fifth too: in noise the wavelet's levels can
+    // agree on five periods of a note, and two notes a major third apart share four times the lower
+    // one's period and five times the higher one's.
     const float fractionPeriod = estimate.periodicity > -1 ? estimate.period : period;
-    for (const int divisor : {2, 3, 4}) {
+    for (const int divisor : {2, 3, 4, 5}) {
         const float fraction = fractionPeriod / static_cast<float>(divisor);
         const float atFraction = verifier->PeriodicityAt(fraction, part);
-        fractionPeriodicities[static_cast<std::size_t>(divisor - 2)] = atFraction;
+        if (divisor - 2 < static_cast<int>(fractionPeriodicities.size())) {
+            fractionPeriodicities[static_cast<std::size_t>(divisor - 2)] = atFraction;
+        }
         if (atFraction >= ShorterPeriodTolerance * estimate.periodicity - FractionPeriodicityMargin) {
             AddPeak(fraction, FractionSearchRelativeShift, divisor);
         }

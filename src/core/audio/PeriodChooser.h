@@ -9,8 +9,8 @@ namespace vocarix {
 // Chooses the period of a stretch among estimates of it, by how periodic the stretch is at each
 // (PeriodVerifier): every candidate is climbed to its nearest peak of periodicity, and of the peaks
 // the shortest that repeats about as well as the best one wins. An estimate that may be a
-// sub-harmonic brings its half, third and quarter along (every multiple of the true period repeats
-// about as well as the period itself), and one that may be the second harmonic's period of a weak
+// sub-harmonic brings its half, third, quarter and fifth along (every multiple of the true period
+// repeats about as well as the period itself), and one that may be the second harmonic's period of a weak
 // fundamental brings its double. Candidates are limited to the periods of sung notes at the rate.
 //
 // A choice runs from Begin to Choose on one prepared verifier; it allocates nothing.
@@ -36,13 +36,13 @@ public:
     void Begin(const PeriodVerifier& verifier, int sampleRateHz, PeriodVerifier::EPart part);
 
     // An estimate that may be a sub-harmonic, or (for the whole stretch) the second harmonic's period
-    // of a weak fundamental: itself, its half, third and quarter, and its double. Call it first, at
-    // most once per choice.
+    // of a weak fundamental: itself, its half, third, quarter and fifth, and its double. Call it first,
+    // at most once per choice.
     void AddWithFractions(float period);
 
-    // One of several estimates that disagree (each may be a sub-harmonic): itself, its half, third and
-    // quarter, as by AddWithFractions, but not its double; FractionsPeriod and FractionPeriodicities
-    // stay as they are.
+    // One of several estimates that disagree (each may be a sub-harmonic): itself and its fractions, as
+    // by AddWithFractions, but not its double; FractionsPeriod and FractionPeriodicities stay as they
+    // are.
     void AddOneOfSeveral(float period);
 
     // An estimate taken as it is, climbed to its peak within maxRelativeShift of it.
@@ -53,8 +53,8 @@ public:
     // tried, so this costs a few dozen times as much as an estimate). In place of AddWithFractions.
     void AddBestOfSungRange();
 
-    // The period whose half, third and quarter the last AddWithFractions of this choice looked at
-    // (0: none), and how periodic the part is exactly there (−1 where out of reach).
+    // The period whose fractions the last AddWithFractions of this choice looked at (0: none), and how
+    // periodic the part is exactly at its half, third and quarter (−1 where out of reach).
     float FractionsPeriod() const { return fractionsPeriod; }
     const std::array<float, 3>& FractionPeriodicities() const { return fractionPeriodicities; }
 
@@ -65,9 +65,9 @@ public:
 private:
     void AddPeak(float period, float maxRelativeShift, int divisor);
     // The estimate and those of its fractions that repeat nearly as well right where they are expected
-    // (their periodicities there into fractionPeriodicities). Answers the period the fractions were
-    // taken of and the estimate's periodicity; period 0 where the estimate is out of the sung range
-    // (nothing is added).
+    // (the periodicities at its half, third and quarter into fractionPeriodicities). Answers the period the fractions
+    // were taken of and the estimate's periodicity; period 0 where the estimate is out of the sung range (nothing is
+    // added).
     PeriodVerifier::Peak AddEstimateAndFractions(float period);
     // Whether the later half of the stretch repeats at the longer period clearly better than at the
     // shorter one (true when either is out of its reach).

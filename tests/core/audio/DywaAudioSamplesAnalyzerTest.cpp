@@ -469,6 +469,35 @@ TEST(DywaPitchTrackerTest, AnOctaveHighWaveletAnswerGivesWayToTheFundamental) {
     }
 }
 
+// The wavelet's answer five periods long (in noise its levels can agree on that), on notes from E3
+// to C6 in light noise: the samples repeat there as well as at the note's period, and without the
+// fifth among the fractions checked no candidate lay at the note (before, 72 of these 198 gave the
+// note, found again in the later half of the stretch; now all of them).
+TEST(DywaPitchTrackerTest, AWaveletAnswerOfFivePeriodsGivesWayToTheNote) {
+    int analyses = 0;
+    int right = 0;
+    for (const std::vector<double>& amplitudes :
+         std::vector<std::vector<double>>{{1, 0.6, 0.4, 0.25, 0.1}, {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}}) {
+        for (int midiNote = 52; midiNote <= 84; ++midiNote) {
+            for (unsigned seed = 1; seed <= 3; ++seed) {
+                const double f0 = audiotest::NoteFrequency(midiNote);
+                const std::vector<double> tone =
+                    audiotest::HarmonicTone(f0, amplitudes, 44100, 2048, seed + 10 * midiNote);
+                const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 1000 + midiNote);
+                std::vector<float> samples(2048);
+                for (std::size_t i = 0; i < samples.size(); ++i) {
+                    samples[i] = static_cast<float>(0.3 * (tone[i] + 0.3 * noise[i]));
+                }
+                DywaPitchTracker tracker;
+                const float pitch = tracker.VerifyWaveletPitch(samples, 0, 2048, static_cast<float>(f0 / 5));
+                ++analyses;
+                right += pitch > 0 && std::lround(69 + 12 * std::log2(pitch / 440)) == midiNote;
+            }
+        }
+    }
+    EXPECT_GE(right, analyses * 95 / 100) << right << " of " << analyses;
+}
+
 // An octave leap after a held note: the first beat's stretch begins with the end of the note before
 // it (fading with a time constant of 10 ms) and the breathy onset of the new one (noise fading in
 // 15 ms), so the whole stretch repeats only loosely at the new period, while its later half repeats
