@@ -75,6 +75,9 @@ constexpr int SungRangeSearchMinSampleCount = 1024;
 // note's period up to this share off (a little more than a half-tone); an estimate farther from the
 // held note is a step to another note.
 constexpr float LooseEstimateAgreement = 0.08f;
+// From this periodicity on, the period found by the search of the whole sung range is an estimate of
+// the note being sung, however near the held note (see PitchOfBestSungPeriod).
+constexpr float ClearEstimatePeriodicity = 0.9f;
 // A wavelet period that had no candidate checked is looked up within this share of it.
 constexpr float WaveletPeakSearchRelativeShift = 0.03f;
 // Within this share of the wavelet's period (about 5 cents) the wavelet's own frequency is kept.
@@ -966,8 +969,10 @@ float DywaPitchTracker::PitchOfBestSungPeriod(float fallback, float waveletPerio
     // A stretch that repeats this loosely is no estimate of a small change of the note being sung
     // (one taken on a clear leap or found twice in a row at least): within LooseEstimateAgreement of
     // it the note goes on at its own pitch. Farther off it is a step to another note, which the
-    // post-processing takes as it stands (its accepted error reaches three half-tones).
-    if (prevPitch > 0 && pitchConfidence >= LeapConfidence) {
+    // post-processing takes as it stands (its accepted error reaches three half-tones). The search
+    // also runs where the wavelet found nothing in a stretch that repeats clearly (a click in it is
+    // enough): from ClearEstimatePeriodicity on, the period found is the note being sung.
+    if (prevPitch > 0 && pitchConfidence >= LeapConfidence && chosen.periodicity < ClearEstimatePeriodicity) {
         const float heldPitch = prevPitch * WaveletRate / static_cast<float>(sampleRateHz);
         if (std::fabs(heldPitch - pitch) / pitch < LooseEstimateAgreement) {
             return heldPitch;

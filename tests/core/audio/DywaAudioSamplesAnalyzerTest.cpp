@@ -393,6 +393,45 @@ TEST(DywaAudioSamplesAnalyzerTest, StepOfAWholeToneOrMoreInLoudNoiseIsNoSmallCha
     EXPECT_LE(noteBefore, 4);
 }
 
+// A half-tone step up or down from a note held for four stretches, a click in the later half of the
+// new note's first stretch (a tap on the phone): the wavelet finds no period there and the whole
+// sung range is searched, where the new note repeats clearly. It is the note sung, not a loose
+// estimate of the held one (before, 166 of the 216 steps reported the note before).
+TEST(DywaAudioSamplesAnalyzerTest, HalfToneStepWithAClickIsTheNewNoteWhereTheStretchRepeatsClearly) {
+    int steps = 0;
+    int noteBefore = 0;
+    int newNote = 0;
+    auto stretchOf = [](int midiNote, unsigned seed) {
+        const std::vector<double> tone =
+            audiotest::HarmonicTone(audiotest::NoteFrequency(midiNote), {1, 0.6, 0.4, 0.25, 0.1}, 44100, 2048, seed);
+        std::vector<float> samples(tone.size());
+        std::transform(tone.begin(), tone.end(), samples.begin(),
+                       [](double value) { return static_cast<float>(0.1 * value); });
+        return samples;
+    };
+    for (int midiNote = 50; midiNote <= 76; ++midiNote) {
+        for (const int step : {-1, 1}) {
+            for (unsigned seed = 1; seed <= 4; ++seed) {
+                DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+                for (unsigned stretch = 0; stretch < 4; ++stretch) {
+                    std::vector<float> held = stretchOf(midiNote - step, seed * 10 + stretch);
+                    analyzer.ProcessAudioSamples(held, 0, 2048, 1, 5);
+                }
+                std::vector<float> samples = stretchOf(midiNote, seed * 10 + 7);
+                samples[1300 + seed * 97] += 1.0f;
+                DywaPitchTracker wavelet;
+                ASSERT_FALSE(wavelet.ComputeWaveletPitch(samples, 0, 2048) > 0) << "the click hides the period";
+                const std::optional<PitchEvent> result = analyzer.ProcessAudioSamples(samples, 0, 2048, 1, 5);
+                ++steps;
+                noteBefore += result == PitchEvent(midiNote - step);
+                newNote += result == PitchEvent(midiNote);
+            }
+        }
+    }
+    EXPECT_EQ(noteBefore, 0);
+    EXPECT_GE(newNote, steps * 4 / 5) << newNote << " of " << steps;
+}
+
 // The first beat of a note: its stretch begins with the end of the note before it (fading with a
 // time constant of 20 ms) while the new note swells over 50 ms. The wavelet hears the old note (or
 // the common period of both) on a third of these leaps; the detector reports the note being sung.
