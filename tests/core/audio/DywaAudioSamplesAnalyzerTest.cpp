@@ -297,13 +297,9 @@ TEST_P(DywaTimbreTest, StrongUpperHarmonicsInNoiseGiveNoSubHarmonic) {
     for (int midiNote = 50; midiNote <= 76; ++midiNote) {
         for (unsigned seed = 1; seed <= 4; ++seed) {
             const double f0 = 440 * std::pow(2.0, (midiNote - 69) / 12.0);
-            const std::vector<double> tone = audiotest::HarmonicTone(
-                f0, row.amplitudes.empty() ? VowelA(f0) : row.amplitudes, 44100, 2048, seed + 10 * midiNote);
-            const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 1000 + midiNote);
-            std::vector<float> samples(2048);
-            for (std::size_t i = 0; i < samples.size(); ++i) {
-                samples[i] = static_cast<float>(0.3 * (tone[i] + row.noiseToSignal * noise[i]));
-            }
+            std::vector<float> samples =
+                audiotest::ToneInNoise(f0, row.amplitudes.empty() ? VowelA(f0) : row.amplitudes, seed + 10 * midiNote,
+                                       seed * 1000 + midiNote, row.noiseToSignal);
 
             DywaPitchTracker wavelet;
             const float waveletPitch = wavelet.ComputeWaveletPitch(samples, 0, 2048);
@@ -342,13 +338,8 @@ TEST(DywaPitchTrackerTest, DisagreeingWaveletLevelsInLoudNoiseGiveTheNoteNotItsS
             for (int midiNote = 45; midiNote <= 79; ++midiNote) {
                 for (unsigned seed = 1; seed <= 28; ++seed) {
                     const double f0 = audiotest::NoteFrequency(midiNote);
-                    const std::vector<double> tone =
-                        audiotest::HarmonicTone(f0, amplitudes, 44100, 2048, seed + 100 * midiNote);
-                    const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 1000 + midiNote);
-                    std::vector<float> samples(2048);
-                    for (std::size_t i = 0; i < samples.size(); ++i) {
-                        samples[i] = static_cast<float>(0.3 * (tone[i] + noiseToSignal * noise[i]));
-                    }
+                    const std::vector<float> samples = audiotest::ToneInNoise(f0, amplitudes, seed + 100 * midiNote,
+                                                                              seed * 1000 + midiNote, noiseToSignal);
                     DywaPitchTracker tracker;
                     const float waveletPitch = tracker.ComputeWaveletPitch(samples, 0, 2048);
                     if (waveletPitch > 0) {
@@ -489,13 +480,8 @@ TEST(DywaPitchTrackerTest, AnOctaveHighWaveletAnswerGivesWayToTheFundamental) {
         for (int midiNote = 40; midiNote <= 76; ++midiNote) {
             for (unsigned seed = 1; seed <= 4; ++seed) {
                 const double f0 = 440 * std::pow(2.0, (midiNote - 69) / 12.0);
-                const std::vector<double> tone =
-                    audiotest::HarmonicTone(f0, row.amplitudes, 44100, 2048, seed + 10 * midiNote);
-                const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 1000 + midiNote);
-                std::vector<float> samples(2048);
-                for (std::size_t i = 0; i < samples.size(); ++i) {
-                    samples[i] = static_cast<float>(0.3 * (tone[i] + row.noiseToSignal * noise[i]));
-                }
+                const std::vector<float> samples = audiotest::ToneInNoise(f0, row.amplitudes, seed + 10 * midiNote,
+                                                                          seed * 1000 + midiNote, row.noiseToSignal);
                 DywaPitchTracker tracker;
                 const float pitch = tracker.VerifyWaveletPitch(samples, 0, 2048, static_cast<float>(2 * f0));
                 ++analyses;
@@ -520,13 +506,8 @@ TEST(DywaPitchTrackerTest, AWaveletAnswerOfFivePeriodsGivesWayToTheNote) {
         for (int midiNote = 52; midiNote <= 84; ++midiNote) {
             for (unsigned seed = 1; seed <= 3; ++seed) {
                 const double f0 = audiotest::NoteFrequency(midiNote);
-                const std::vector<double> tone =
-                    audiotest::HarmonicTone(f0, amplitudes, 44100, 2048, seed + 10 * midiNote);
-                const std::vector<double> noise = audiotest::PinkNoise(2048, seed * 1000 + midiNote);
-                std::vector<float> samples(2048);
-                for (std::size_t i = 0; i < samples.size(); ++i) {
-                    samples[i] = static_cast<float>(0.3 * (tone[i] + 0.3 * noise[i]));
-                }
+                const std::vector<float> samples =
+                    audiotest::ToneInNoise(f0, amplitudes, seed + 10 * midiNote, seed * 1000 + midiNote, 0.3);
                 DywaPitchTracker tracker;
                 const float pitch = tracker.VerifyWaveletPitch(samples, 0, 2048, static_cast<float>(f0 / 5));
                 ++analyses;

@@ -65,6 +65,19 @@ inline std::vector<double> PinkNoise(int sampleCount, unsigned seed) {
     return samples;
 }
 
+// A stretch of 2048 samples at 44100 Hz: a harmonic tone (HarmonicTone, phases spread by toneSeed) in
+// pink noise (PinkNoise of noiseSeed) at noiseToSignal of its RMS, the sum scaled by 0.3.
+inline std::vector<float> ToneInNoise(double f0, const std::vector<double>& amplitudes, unsigned toneSeed,
+                                      unsigned noiseSeed, double noiseToSignal) {
+    const std::vector<double> tone = HarmonicTone(f0, amplitudes, 44100, 2048, toneSeed);
+    const std::vector<double> noise = PinkNoise(2048, noiseSeed);
+    std::vector<float> samples(tone.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(0.3 * (tone[i] + noiseToSignal * noise[i]));
+    }
+    return samples;
+}
+
 // A held note for leapBeat stretches of 2048 samples (and leapSampleInBeat samples more), then a leap
 // to another note in a reverberant room: the held note dies away with the given time constant (0: it
 // ends at once) while the new one swells in over 30 ms, with pink noise at noiseGain of the notes'
