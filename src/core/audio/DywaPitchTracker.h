@@ -92,11 +92,15 @@ public:
 private:
     void EnsureCapacity(int sampleCount);
     // The verified pitch taken at once on a clear leap (or, in a stretch verified, a leap down or up to
-    // an octave from a held note that has ended), otherwise post-processed.
+    // an octave from a held note that has ended, or up an octave from one whose odd partials are
+    // gone), otherwise post-processed.
     float FollowPitch(float pitch, bool isVerified);
     // Whether the later half of the prepared stretch no longer repeats at the held note, clearly less
     // than at `pitch`, a leap down or up to an octave from it at which the samples repeat.
     bool HasLeftTheHeldNote(float pitch) const;
+    // Whether `pitch`, an octave above the held note, repeats in the later half of the prepared stretch
+    // at least as well as the held period does there: none of the held note's odd partials is left.
+    bool HasLeftForTheOctaveAbove(float pitch) const;
     // Whether `pitch` lies within a fifth of the note held before a leap down by more than an octave
     // taken on the analysis just before, where the samples repeat at it (see FollowPitch).
     bool UndoesAFarLeapDown(float pitch) const;

@@ -1447,6 +1447,48 @@ TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpInNoiseAsLoudAsTheVoiceIsNoMoment
     EXPECT_GE(followed, 66) << followed << " of 120";
 }
 
+// Octave leaps up from each note from E2 to E4 in pink noise 1.8 times as loud as the voice, dry and
+// in a room (30 ms), four timbres: the new note repeats less than clearly, and the post-processing
+// took it for a moment of the held note's octave, so that the stretch after the leap's came out as the
+// held note. Where the held period repeats no better than the new one, the held note's odd partials
+// are gone and the leap is taken (the new note on that stretch 227 of 400 times before, now more
+// than 260); held notes in that noise do not come out an octave up for it.
+TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpInLoudNoiseIsTakenWhereTheHeldPeriodRepeatsNoBetter) {
+    const std::vector<std::vector<double>> timbres = {
+        {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {1, 0.4, 0.25, 0.1}, {0.5, 1, 0.9, 0.4, 0.3}, {0.6, 1, 0.5, 0.3, 0.2}};
+    constexpr int LeapStretch = 4;
+    int leaps = 0;
+    int followed = 0;
+    int heldStretches = 0;
+    int heldOctaveUp = 0;
+    for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
+        for (int midiNote = 40; midiNote <= 64; ++midiNote) {
+            for (const int reverberationMillis : {0, 30}) {
+                for (const int leapSampleInStretch : {0, 700}) {
+                    const auto noiseSeed = static_cast<unsigned>(midiNote + 100 * timbre + leapSampleInStretch);
+                    DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+                    const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
+                        analyzer, audiotest::LeapInAReverberantRoom(audiotest::NoteFrequency(midiNote),
+                                                                    audiotest::NoteFrequency(midiNote + 12),
+                                                                    reverberationMillis, LeapStretch, 8, 1.8, noiseSeed,
+                                                                    timbres[timbre], leapSampleInStretch));
+                    ++leaps;
+                    followed += results[LeapStretch + 1] == PitchEvent(midiNote + 12);
+                }
+            }
+            DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+            const double f0 = audiotest::NoteFrequency(midiNote);
+            const std::vector<std::optional<PitchEvent>> held = audiotest::AnalyseStretches(
+                analyzer, audiotest::LeapInAReverberantRoom(
+                              f0, f0, 0, 12, 12, 1.8, static_cast<unsigned>(midiNote * 7) + timbre, timbres[timbre]));
+            heldStretches += static_cast<int>(held.size());
+            heldOctaveUp += static_cast<int>(std::count(held.begin(), held.end(), PitchEvent(midiNote + 12)));
+        }
+    }
+    EXPECT_GE(followed, 260) << followed << " of " << leaps;
+    EXPECT_LE(heldOctaveUp, 2) << heldOctaveUp << " of " << heldStretches;
+}
+
 // What does not repeat at half the period of a note is its odd partials: x(t) − x(t + P/2) is twice
 // them, of mean square 4 × a²/2 for a partial of amplitude a; at the period itself nothing is left.
 TEST(PeriodVerifierTest, DifferenceEnergyIsTheEnergyOfWhatDoesNotRepeat) {
