@@ -37,7 +37,12 @@ PeriodVerifier::Peak OctaveJump::OctaveAboveUnderTheRinging(const PeriodVerifier
     const bool hasRisenBefore = laterHalfBefore > -1 && laterHalfBefore >= heldAverageHalfPeriodicity + OctaveOnsetRise;
     const bool hasRisenSuddenly =
         heldAverageHalfPeriodicity > -1 && half.periodicity >= heldAverageHalfPeriodicity + OctaveOnsetSuddenRise;
-    if ((!hasRisenBefore && !hasRisenSuddenly) || half.periodicity < OctaveOnsetPeriodicity ||
+    // A half period that repeated clearly on the stretch before and less on this one is a moment
+    // passing (a choir's 2nd partial, a patch's fundamental dipping and coming back); one still rising
+    // is the octave above growing out of the held note's ringing.
+    const bool isStillRising = !hasRisenBefore || half.periodicity >= laterHalfBefore;
+    if ((!hasRisenBefore && !hasRisenSuddenly) ||
+        half.periodicity < (isStillRising ? OctaveOnsetRisingPeriodicity : OctaveOnsetPeriodicity) ||
         static_cast<float>(sampleRateHz) / half.period > PeriodChooser::HighestSungFrequency) {
         return {};
     }

@@ -57,8 +57,12 @@ public:
     // stretch before to show there) ...
     static constexpr float OctaveOnsetSuddenRise = 1.4f;
     // ... and the later half of this stretch repeats there at least this well, the note an octave
-    // above has begun.
+    // above has begun ...
     static constexpr float OctaveOnsetPeriodicity = 0.7f;
+    // ... or this well where it repeats there at least as well as the later half of the stretch
+    // before did (or only this stretch has risen): in a room the low partials ring longest, and the
+    // held note's fundamental keeps the half period below OctaveOnsetPeriodicity a stretch longer.
+    static constexpr float OctaveOnsetRisingPeriodicity = 0.6f;
 
     // The peak of the later half of the prepared stretch (sampled at sampleRateHz) at the half of
     // heldPeriod where the octave above the held note has begun under its ringing; periodicity −1

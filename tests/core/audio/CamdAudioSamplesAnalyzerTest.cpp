@@ -322,6 +322,15 @@ TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheRe
     }
 }
 
+// In a room whose low partials ring longest, the held note's fundamental keeps the half period
+// repeating less clearly than 0.7 for a stretch more after an octave leap up, while it rises from one
+// stretch to the next: the octave above is taken from 0.6 on there (the new note on the stretch after
+// the leap's 86 of 1,440 times before, now 242).
+TEST(CamdAudioSamplesAnalyzerTest, OctaveLeapUpInARoomWhoseLowPartialsRingLongestIsFollowedSooner) {
+    const int followed = audiotest::OctaveLeapsUpInADampingRoomFollowedOnTheNextStretch(MakeCamd);
+    EXPECT_GE(followed, 210) << followed << " of 1440";
+}
+
 // A leap by a fourth up or down or a fifth up from a note with a clear fundamental through 100 ms of
 // reverberation, in pink noise: on many leaps the first stretch after it comes out a half-tone off
 // the new note (the note before still sounds), the next one gives the new note, and the one after

@@ -719,6 +719,15 @@ TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheRe
     }
 }
 
+// In a room whose low partials ring longest, the held note's fundamental keeps the half period
+// repeating less clearly than 0.7 for a stretch more after an octave leap up, while it rises from one
+// stretch to the next: the octave above is taken from 0.6 on there (the new note on the stretch after
+// the leap's 196 of 1,440 times before, now 352).
+TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpInARoomWhoseLowPartialsRingLongestIsFollowedSooner) {
+    const int followed = audiotest::OctaveLeapsUpInADampingRoomFollowedOnTheNextStretch(MakeDywa);
+    EXPECT_GE(followed, 320) << followed << " of 1440";
+}
+
 // A held note whose fundamental and third harmonic are weak (a choir's "ah"): for a moment they
 // grow weaker still, and the samples repeat at the half period almost as well as at the period
 // (0.92 against 1). That moment is the held note, not its octave, also when the beat before it was

@@ -100,6 +100,40 @@ inline std::vector<float> LeapInAReverberantRoom(double fromHz, double toHz, int
     return samples;
 }
 
+// LeapInAReverberantRoom in a room that absorbs high frequencies sooner: from the leap on, the held
+// note rings on from 0.7 of its level (the room's share of it, its direct sound gone), partial h dying
+// away over fundamentalReverberationMillis / h², its fundamental longest. Both notes have the RMS of
+// 1 HarmonicTone gives them.
+inline std::vector<float> LeapInADampingRoom(double fromHz, double toHz, int fundamentalReverberationMillis,
+                                             int leapBeat, int beats, double noiseGain, unsigned noiseSeed,
+                                             const std::vector<double>& amplitudes, int leapSampleInBeat = 0) {
+    constexpr int Beat = 2048;
+    constexpr double RingingShare = 0.7;
+    const int sampleCount = Beat * beats;
+    double sumOfSquares = 0;
+    for (const double amplitude : amplitudes) {
+        sumOfSquares += amplitude * amplitude / 2;
+    }
+    const double rms = std::sqrt(sumOfSquares);
+    const std::vector<double> after = HarmonicTone(toHz, amplitudes, 44100, sampleCount, 5);
+    const std::vector<double> noise = PinkNoise(sampleCount, noiseSeed);
+    std::vector<float> samples(static_cast<std::size_t>(sampleCount));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = (static_cast<double>(i) - leapBeat * Beat - leapSampleInBeat) / 44100;
+        const double phase = 2 * std::numbers::pi * fromHz * static_cast<double>(i) / 44100;
+        double before = 0;
+        for (std::size_t h = 0; h < amplitudes.size(); ++h) {
+            const double partial = static_cast<double>(h + 1);
+            const double dyingAway =
+                t < 0 ? 1 : RingingShare * std::exp(-t * 1000 * partial * partial / fundamentalReverberationMillis);
+            before += dyingAway * amplitudes[h] * std::sin(partial * phase + 2.1 * static_cast<double>(h));
+        }
+        const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
+        samples[i] = static_cast<float>(0.3 * (before / rms + swellingIn * after[i] + noiseGain * noise[i]));
+    }
+    return samples;
+}
+
 // The equal-tempered frequency of a MIDI note (69: A4 at 440 Hz).
 inline double NoteFrequency(int midiNote) {
     return 440 * std::pow(2.0, (midiNote - 69) / 12.0);

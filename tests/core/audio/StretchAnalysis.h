@@ -52,6 +52,38 @@ int OctaveLeapsUpFollowed(MakeAnalyzer makeAnalyzer, int reverberationMillis, do
     return followed;
 }
 
+// Octave leaps up from each MIDI note 45 to 68 at the fifth of eight stretches (and 512 samples into
+// it) in a room that absorbs high frequencies sooner (LeapInADampingRoom, the held note's fundamental
+// ringing for 180 to 240 ms), dry and in pink noise at 0.3, three timbres with a clear fundamental:
+// on how many of the 1,440 leaps a fresh analyzer from makeAnalyzer() reports the new note on the
+// stretch after the leap's.
+template <typename MakeAnalyzer>
+int OctaveLeapsUpInADampingRoomFollowedOnTheNextStretch(MakeAnalyzer makeAnalyzer) {
+    constexpr int LeapStretch = 4;
+    const std::vector<std::vector<double>> timbres = {
+        {1, 0.4, 0.25, 0.1}, {1, 0.6, 0.4, 0.3, 0.2}, {0.6, 1, 0.5, 0.3, 0.2}};
+    int followed = 0;
+    for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
+        for (int fromMidiNote = 45; fromMidiNote <= 68; ++fromMidiNote) {
+            for (const int leapSampleInStretch : {0, 512}) {
+                for (const double noiseGain : {0.0, 0.3}) {
+                    for (int fundamentalMillis = 180; fundamentalMillis <= 240; fundamentalMillis += 15) {
+                        auto analyzer = makeAnalyzer();
+                        const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+                            *analyzer,
+                            LeapInADampingRoom(NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote + 12),
+                                               fundamentalMillis, LeapStretch, LeapStretch + 2, noiseGain,
+                                               static_cast<unsigned>(fromMidiNote + 100 * timbre + leapSampleInStretch),
+                                               timbres[timbre], leapSampleInStretch));
+                        followed += results[LeapStretch + 1] == PitchEvent(fromMidiNote + 12);
+                    }
+                }
+            }
+        }
+    }
+    return followed;
+}
+
 // Octave leaps up a quarter into the ninth stretch through reverberation dying away over
 // reverberationMillis and pink noise at noiseGain, from a note (each MIDI note 45 to 64, with a clear
 // fundamental) held from the fourth stretch on that was itself sung an octave below the note before
