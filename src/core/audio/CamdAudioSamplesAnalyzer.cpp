@@ -417,7 +417,8 @@ int CamdAudioSamplesAnalyzer::NoteInTheCommonPeriod(std::span<const float> stret
             return halftone;
         }
         // The leap just taken may itself have been to the common period: an octave below the note
-        // before, which a note a fifth (or a tenth) above that one shares with it.
+        // before, which a note a fifth (or a tenth) above that one shares with it, or far below it,
+        // which a note a third or a sixth away shares with it.
         const PeriodVerifier::Peak best = CommonPeriod::NewNoteInTheLeapTakenToIt(
             periodVerifier, sampleRateHz, period, halftonePeriods[static_cast<std::size_t>(halftoneBefore)]);
         return best.periodicity > -1 ? NearestHalftone(best.period) : halftone;

@@ -45,13 +45,14 @@ bool CommonPeriod::IsOctaveApart(int a, int b) {
 }
 
 PeriodVerifier::Peak CommonPeriod::BestNewNoteInTheMultiple(const PeriodVerifier& verifier, int sampleRateHz,
-                                                            float period, int multiple) {
+                                                            float period, int multiple, int maxFraction) {
     PeriodVerifier::Peak best;
-    for (int fraction = 2; fraction <= MaxFraction; ++fraction) {
-        // The old note's own fractions are its harmonics. A fifth below it (the half of three times
+    for (int fraction = 2; fraction <= maxFraction; ++fraction) {
+        // The old note's own fractions are its harmonics, and the whole multiples of its period (three
+        // times it in six times it) repeat wherever it does. A fifth below it (the half of three times
         // its period) is also the octave of a twelfth below it whose 2nd harmonic is strong, as a
         // choir sings it: of the two, the fifth is the leap sung far more often.
-        if (fraction % multiple == 0 || IsOctaveApart(multiple, fraction)) {
+        if (fraction % multiple == 0 || multiple % fraction == 0 || IsOctaveApart(multiple, fraction)) {
             continue;
         }
         const float candidate = period / static_cast<float>(fraction);
@@ -85,10 +86,13 @@ PeriodVerifier::Peak CommonPeriod::NewNoteNearItsFirstEstimate(const PeriodVerif
 
 PeriodVerifier::Peak CommonPeriod::NewNoteInTheLeapTakenToIt(const PeriodVerifier& verifier, int sampleRateHz,
                                                              float period, float beforePeriod) {
-    if (MultipleWithin(period, beforePeriod, 2) != 2) {
+    const int ofBefore = MultipleWithin(period, beforePeriod, LargestFarMultipleLeaptTo);
+    if (ofBefore != 2 && ofBefore < SmallestFarMultipleLeaptTo) {
         return {};
     }
-    const PeriodVerifier::Peak best = BestNewNoteInTheMultiple(verifier, sampleRateHz, period, 2);
+    const PeriodVerifier::Peak best =
+        BestNewNoteInTheMultiple(verifier, sampleRateHz, period, ofBefore,
+                                 ofBefore >= SmallestFarMultipleLeaptTo ? LargestFarMultipleLeaptTo : MaxFraction);
     const auto laterHalfAt = [&](float near) {
         return verifier.FindPeak(near, PeakSearchRelativeShift, PeriodVerifier::EPart::LaterHalf).periodicity;
     };

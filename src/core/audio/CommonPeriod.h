@@ -28,6 +28,13 @@ public:
     // A note in a common period that the leap was taken to is the new note where the later half of
     // the stretch repeats at it no more than this much worse than at the common period.
     static constexpr float LeapTakenToItMargin = 0.2f;
+    // Beside twice the note before, the leap taken can have been to five or six times its period, no
+    // leap anyone sings (two octaves and a third or more down): the common period of the note before
+    // and a note a third above or below it, or a sixth below, ringing together in a room. The new
+    // note is one of its fractions up to the sixth (a minor third up: five times the note before is
+    // six times the new note).
+    static constexpr int SmallestFarMultipleLeaptTo = 5;
+    static constexpr int LargestFarMultipleLeaptTo = 6;
     // A common period has no fundamental of its own: of its partials only those of the two notes
     // sound (for a fifth the 2nd, 3rd, 4th, 6th, ...), as only the even ones of a note sound at its
     // octave below. Below this share of the strongest of its first eight partials (−35 dB) the
@@ -58,11 +65,11 @@ public:
     static bool IsOctaveApart(int a, int b);
 
     // The new note in `period`, found at `multiple` times the period of a note that sounds in it: of
-    // the fractions 1/2 to 1/MaxFraction of the period within the sung range, other than that note and
+    // the fractions 1/2 to 1/maxFraction of the period within the sung range, other than that note and
     // its octaves, the one at whose peak the later half of the prepared stretch repeats best
     // (periodicity −1 where none lies in the sung range).
     static PeriodVerifier::Peak BestNewNoteInTheMultiple(const PeriodVerifier& verifier, int sampleRateHz, float period,
-                                                         int multiple);
+                                                         int multiple, int maxFraction = MaxFraction);
 
     // Just after a leap from the note of beforePeriod to a note first estimated at estimatePeriod,
     // where `period` is a multiple of the note before only: the common period of it and the note
@@ -74,9 +81,10 @@ public:
 
     // Just after a leap from the note of beforePeriod that was taken to `period` itself, found
     // again: where that is twice the note before (the common period of it and a note a fifth or a
-    // tenth above it), the best new note in it where the later half of the prepared stretch repeats
-    // there at least MinPeriodicity well, better than at the note before and no more than
-    // LeapTakenToItMargin worse than at `period`; periodicity −1 otherwise.
+    // tenth above it) or five or six times it (SmallestFarMultipleLeaptTo), the best new note in it
+    // where the later half of the prepared stretch repeats there at least MinPeriodicity well, better
+    // than at the note before and no more than LeapTakenToItMargin worse than at `period`;
+    // periodicity −1 otherwise.
     static PeriodVerifier::Peak NewNoteInTheLeapTakenToIt(const PeriodVerifier& verifier, int sampleRateHz,
                                                           float period, float beforePeriod);
 

@@ -486,7 +486,8 @@ float DywaPitchTracker::NoteInTheCommonPeriod(std::span<const float> stretch, fl
             return best.periodicity > -1 ? rate / best.period : pitch;
         }
         // The leap just taken may itself have been to the common period: an octave below the note
-        // before, which a note a fifth (or a tenth) above that one shares with it.
+        // before, which a note a fifth (or a tenth) above that one shares with it, or far below it,
+        // which a note a third or a sixth away shares with it.
         const PeriodVerifier::Peak best =
             CommonPeriod::NewNoteInTheLeapTakenToIt(periodVerifier, sampleRateHz, period, noteBeforePeriod);
         return best.periodicity > -1 ? rate / best.period : pitch;

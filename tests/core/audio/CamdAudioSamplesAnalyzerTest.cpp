@@ -371,6 +371,21 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNot
     EXPECT_GE(followed, leaps * 9 / 10) << "of " << leaps << " leaps";
 }
 
+// A step of a third (or a major sixth down) in a room whose reverberation dies away over 100 ms: the
+// two notes ring together and share five or six times the period of one of them, which the analyzer
+// leapt to and then held as a note, far below both. Taken for their common period on 410 and 363 of
+// the 1,392 stretches after the step's (dry and in pink noise at 0.3) before, now 237 and 214.
+TEST(CamdAudioSamplesAnalyzerTest, StepOfAThirdInAReverberantRoomGivesWayFromTheirCommonPeriodToTheNewNote) {
+    int belowBoth = 0;
+    int stretches = 0;
+    for (const double noiseGain : {0.0, 0.3}) {
+        const audiotest::CommonPeriodCount count = audiotest::StepsTakenForTheirCommonPeriod(MakeCamd, 100, noiseGain);
+        belowBoth += count.belowBoth;
+        stretches += count.stretches;
+    }
+    EXPECT_LE(belowBoth, 520) << belowBoth << " of " << stretches;
+}
+
 // Leaps by a fifth and a fourth, up and down, through 200 or 300 ms of reverberation
 // (audiotest::LeapsThroughTheReverberation): for several beats the note before rings on about as loud
 // as the new one, and the difference sums are smallest at the common period, which has no fundamental

@@ -1267,6 +1267,21 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNot
     EXPECT_EQ(followed, leaps);
 }
 
+// A step of a third (or a major sixth down) in a room whose reverberation dies away over 100 ms: the
+// two notes ring together and share five or six times the period of one of them, which the analyzer
+// leapt to and then held as a note, far below both. Taken for their common period on 332 and 389 of
+// the 1,392 stretches after the step's (dry and in pink noise at 0.3) before, now 152 and 150.
+TEST(DywaAudioSamplesAnalyzerTest, StepOfAThirdInAReverberantRoomGivesWayFromTheirCommonPeriodToTheNewNote) {
+    int belowBoth = 0;
+    int stretches = 0;
+    for (const double noiseGain : {0.0, 0.3}) {
+        const audiotest::CommonPeriodCount count = audiotest::StepsTakenForTheirCommonPeriod(MakeDywa, 100, noiseGain);
+        belowBoth += count.belowBoth;
+        stretches += count.stretches;
+    }
+    EXPECT_LE(belowBoth, 380) << belowBoth << " of " << stretches;
+}
+
 // An octave leap up from a note with a clear fundamental in a room with a far wall: the note before
 // ends within 30 ms, and 40 to 80 ms after the leap its echo comes back at half or 0.7 of its level,
 // dying away over 60 ms. Under the new note the echo repeats at the old period about as strictly as

@@ -84,6 +84,44 @@ int OctaveLeapsUpInADampingRoomFollowedOnTheNextStretch(MakeAnalyzer makeAnalyze
     return followed;
 }
 
+// Steps of a minor third up and down, a major third down and a major sixth down to each MIDI note 48
+// to 76, the new note from the fifth of nine stretches on, through reverberation dying away over
+// reverberationMillis and pink noise at noiseGain, three timbres: in how many of the stretches after
+// the step's own a fresh analyzer from makeAnalyzer() reports a note a fourth or more below both
+// notes (their common period, five or six times the period of one of them), of how many.
+struct CommonPeriodCount {
+    int belowBoth = 0;
+    int stretches = 0;
+};
+template <typename MakeAnalyzer>
+CommonPeriodCount StepsTakenForTheirCommonPeriod(MakeAnalyzer makeAnalyzer, int reverberationMillis, double noiseGain) {
+    constexpr int Beat = 2048;
+    constexpr int StepStretch = 4;
+    constexpr int Stretches = 9;
+    const std::vector<std::vector<double>> timbres = {
+        {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {1, 0.4, 0.25, 0.1}, {0.5, 1, 0.9, 0.4, 0.3}};
+    CommonPeriodCount count;
+    for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
+        for (int toMidiNote = 48; toMidiNote <= 76; ++toMidiNote) {
+            for (const int step : {3, -3, -4, -9}) {
+                const int fromMidiNote = toMidiNote - step;
+                auto analyzer = makeAnalyzer();
+                const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+                    *analyzer,
+                    NotesInAReverberantRoom({{fromMidiNote, 0}, {toMidiNote, StepStretch * Beat}}, Stretches * Beat,
+                                            reverberationMillis, noiseGain,
+                                            static_cast<unsigned>(toMidiNote * 13 + step) + timbre, timbres[timbre]));
+                for (int stretch = StepStretch + 1; stretch < Stretches; ++stretch) {
+                    const auto& result = results[static_cast<std::size_t>(stretch)];
+                    ++count.stretches;
+                    count.belowBoth += result && result->MidiNote() <= std::min(fromMidiNote, toMidiNote) - 5;
+                }
+            }
+        }
+    }
+    return count;
+}
+
 // Octave leaps up a quarter into the ninth stretch through reverberation dying away over
 // reverberationMillis and pink noise at noiseGain, from a note (each MIDI note 45 to 64, with a clear
 // fundamental) held from the fourth stretch on that was itself sung an octave below the note before
