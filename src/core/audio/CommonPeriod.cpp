@@ -46,8 +46,12 @@ bool CommonPeriod::IsOctaveApart(int a, int b) {
 
 PeriodVerifier::Peak CommonPeriod::BestNewNoteInTheMultiple(const PeriodVerifier& verifier, int sampleRateHz,
                                                             float period, int multiple, int maxFraction) {
+    // Every multiple of the new note's period repeats about as well as the period itself: of the
+    // fractions that repeat about as well as the best one, the shortest is the new note.
+    std::array<PeriodVerifier::Peak, LargestFarMultipleLeaptTo> peaks{};
+    std::size_t peakCount = 0;
     PeriodVerifier::Peak best;
-    for (int fraction = 2; fraction <= maxFraction; ++fraction) {
+    for (int fraction = 2; fraction <= std::min(maxFraction, LargestFarMultipleLeaptTo); ++fraction) {
         // The old note's own fractions are its harmonics, and the whole multiples of its period (three
         // times it in six times it) repeat wherever it does. A fifth below it (the half of three times
         // its period) is also the octave of a twelfth below it whose 2nd harmonic is strong, as a
@@ -61,11 +65,19 @@ PeriodVerifier::Peak CommonPeriod::BestNewNoteInTheMultiple(const PeriodVerifier
         }
         const PeriodVerifier::Peak peak =
             verifier.FindPeak(candidate, PeakSearchRelativeShift, PeriodVerifier::EPart::LaterHalf);
+        peaks[peakCount++] = peak;
         if (peak.periodicity > best.periodicity) {
             best = peak;
         }
     }
-    return best;
+    PeriodVerifier::Peak chosen = best;
+    for (std::size_t i = 0; i < peakCount; ++i) {
+        if (peaks[i].periodicity >= PeriodChooser::ShorterPeriodTolerance * best.periodicity &&
+            peaks[i].period < chosen.period) {
+            chosen = peaks[i];
+        }
+    }
+    return chosen;
 }
 
 PeriodVerifier::Peak CommonPeriod::NewNoteNearItsFirstEstimate(const PeriodVerifier& verifier, int sampleRateHz,

@@ -374,7 +374,7 @@ TEST(CamdAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNot
 // A step of a third (or a major sixth down) in a room whose reverberation dies away over 100 ms: the
 // two notes ring together and share five or six times the period of one of them, which the analyzer
 // leapt to and then held as a note, far below both. Taken for their common period on 410 and 363 of
-// the 1,392 stretches after the step's (dry and in pink noise at 0.3) before, now 237 and 214.
+// the 1,392 stretches after the step's (dry and in pink noise at 0.3) before, now 165 and 171.
 TEST(CamdAudioSamplesAnalyzerTest, StepOfAThirdInAReverberantRoomGivesWayFromTheirCommonPeriodToTheNewNote) {
     int belowBoth = 0;
     int stretches = 0;
@@ -383,7 +383,20 @@ TEST(CamdAudioSamplesAnalyzerTest, StepOfAThirdInAReverberantRoomGivesWayFromThe
         belowBoth += count.belowBoth;
         stretches += count.stretches;
     }
-    EXPECT_LE(belowBoth, 520) << belowBoth << " of " << stretches;
+    EXPECT_LE(belowBoth, 420) << belowBoth << " of " << stretches;
+}
+
+// A major third down in that room: the common period is five times the note before and four times
+// the new note, and its half and third (twice and three times the new note's period) repeat about as
+// well as the new note's own period. The shortest of the fractions that repeat about as well as the
+// best is the new note (172 of the 696 stretches after the step's, dry and in noise, came out far
+// below both before, now 66).
+TEST(CamdAudioSamplesAnalyzerTest, MajorThirdDownInAReverberantRoomGivesTheNewNoteNotAMultipleOfIt) {
+    int belowBoth = 0;
+    for (const double noiseGain : {0.0, 0.3}) {
+        belowBoth += audiotest::StepsTakenForTheirCommonPeriod(MakeCamd, 100, noiseGain, {-4}).belowBoth;
+    }
+    EXPECT_LE(belowBoth, 100) << belowBoth << " of 696";
 }
 
 // Leaps by a fifth and a fourth, up and down, through 200 or 300 ms of reverberation

@@ -1270,7 +1270,7 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapTakenAtTheCommonPeriodGivesWayToTheNewNot
 // A step of a third (or a major sixth down) in a room whose reverberation dies away over 100 ms: the
 // two notes ring together and share five or six times the period of one of them, which the analyzer
 // leapt to and then held as a note, far below both. Taken for their common period on 332 and 389 of
-// the 1,392 stretches after the step's (dry and in pink noise at 0.3) before, now 152 and 150.
+// the 1,392 stretches after the step's (dry and in pink noise at 0.3) before, now 133 and 131.
 TEST(DywaAudioSamplesAnalyzerTest, StepOfAThirdInAReverberantRoomGivesWayFromTheirCommonPeriodToTheNewNote) {
     int belowBoth = 0;
     int stretches = 0;
@@ -1279,7 +1279,20 @@ TEST(DywaAudioSamplesAnalyzerTest, StepOfAThirdInAReverberantRoomGivesWayFromThe
         belowBoth += count.belowBoth;
         stretches += count.stretches;
     }
-    EXPECT_LE(belowBoth, 380) << belowBoth << " of " << stretches;
+    EXPECT_LE(belowBoth, 330) << belowBoth << " of " << stretches;
+}
+
+// A major third down in that room: the common period is five times the note before and four times
+// the new note, and its half and third (twice and three times the new note's period) repeat about as
+// well as the new note's own period. The shortest of the fractions that repeat about as well as the
+// best is the new note (93 of the 696 stretches after the step's, dry and in noise, came out far
+// below both before, now 53).
+TEST(DywaAudioSamplesAnalyzerTest, MajorThirdDownInAReverberantRoomGivesTheNewNoteNotAMultipleOfIt) {
+    int belowBoth = 0;
+    for (const double noiseGain : {0.0, 0.3}) {
+        belowBoth += audiotest::StepsTakenForTheirCommonPeriod(MakeDywa, 100, noiseGain, {-4}).belowBoth;
+    }
+    EXPECT_LE(belowBoth, 70) << belowBoth << " of 696";
 }
 
 // An octave leap up from a note with a clear fundamental in a room with a far wall: the note before

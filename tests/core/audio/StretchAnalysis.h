@@ -94,7 +94,8 @@ struct CommonPeriodCount {
     int stretches = 0;
 };
 template <typename MakeAnalyzer>
-CommonPeriodCount StepsTakenForTheirCommonPeriod(MakeAnalyzer makeAnalyzer, int reverberationMillis, double noiseGain) {
+CommonPeriodCount StepsTakenForTheirCommonPeriod(MakeAnalyzer makeAnalyzer, int reverberationMillis, double noiseGain,
+                                                 const std::vector<int>& steps = {3, -3, -4, -9}) {
     constexpr int Beat = 2048;
     constexpr int StepStretch = 4;
     constexpr int Stretches = 9;
@@ -103,7 +104,7 @@ CommonPeriodCount StepsTakenForTheirCommonPeriod(MakeAnalyzer makeAnalyzer, int 
     CommonPeriodCount count;
     for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
         for (int toMidiNote = 48; toMidiNote <= 76; ++toMidiNote) {
-            for (const int step : {3, -3, -4, -9}) {
+            for (const int step : steps) {
                 const int fromMidiNote = toMidiNote - step;
                 auto analyzer = makeAnalyzer();
                 const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
