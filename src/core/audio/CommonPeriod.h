@@ -65,8 +65,9 @@ public:
     static bool IsOctaveApart(int a, int b);
 
     // The new note in `period`, found at `multiple` times the period of a note that sounds in it: of
-    // the fractions 1/2 to 1/maxFraction of the period within the sung range, other than that note and
-    // its octaves, the one at whose peak the later half of the prepared stretch repeats best
+    // the fractions 1/2 to 1/maxFraction (at most LargestFarMultipleLeaptTo) of the period within the
+    // sung range, other than that note, its octaves and its multiples, the shortest at whose peak the
+    // later half of the prepared stretch repeats within ShorterPeriodTolerance of the best one
     // (periodicity −1 where none lies in the sung range).
     static PeriodVerifier::Peak BestNewNoteInTheMultiple(const PeriodVerifier& verifier, int sampleRateHz, float period,
                                                          int multiple, int maxFraction = MaxFraction);
