@@ -84,11 +84,12 @@ int OctaveLeapsUpInADampingRoomFollowedOnTheNextStretch(MakeAnalyzer makeAnalyze
     return followed;
 }
 
-// Steps of a minor third up and down, a major third down and a major sixth down to each MIDI note 48
-// to 76, the new note from the fifth of nine stretches on, through reverberation dying away over
-// reverberationMillis and pink noise at noiseGain, three timbres: in how many of the stretches after
-// the step's own a fresh analyzer from makeAnalyzer() reports a note a fourth or more below both
-// notes (their common period, five or six times the period of one of them), of how many.
+// Steps of `steps` half-tones (by default a minor third up and down, a major third down and a major
+// sixth down) to each MIDI note 48 to 76, the new note from the fifth of nine stretches on, through
+// reverberation dying away over reverberationMillis and pink noise at noiseGain, three timbres: in
+// how many of the stretches after the step's own a fresh analyzer from makeAnalyzer() reports a note
+// a fourth or more below both notes (their common period, five or six times the period of one of
+// them), of how many.
 struct CommonPeriodCount {
     int belowBoth = 0;
     int stretches = 0;
