@@ -941,9 +941,12 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
         // level finds the period itself. Not over the later half: examined over half the samples, a
         // fraction's peak lies where the noise puts it, as much as a half-tone off the note.
         for (float period : levelPeriods) {
-            if (period > 0 && part == PeriodVerifier::EPart::Whole) {
+            if (!(period > 0)) {
+                continue;
+            }
+            if (part == PeriodVerifier::EPart::Whole) {
                 periodChooser.AddOneOfSeveral(period);
-            } else if (period > 0) {
+            } else {
                 periodChooser.Add(period);
             }
         }
