@@ -70,17 +70,18 @@ class AppStartupTest(unittest.TestCase):
 
         # AND the daily log file holds lines in the specified form, among them the missing-file warning
         logs = app.log_files()
-        self.assertEqual(len(logs), 1, logs)
-        self.assertRegex(os.path.basename(logs[0]), r"^VocarixCompanion\d{8}\.log$")
-        lines = read(logs[0]).splitlines()
+        self.assertIn(len(logs), (1, 2), logs)  # two where the run crossed midnight
+        for path in logs:
+            self.assertRegex(os.path.basename(path), r"^VocarixCompanion\d{8}\.log$")
+        lines = app.log_text().splitlines()
         self.assertTrue(any(LOG_LINE.match(line) for line in lines), lines[:5])
         self.assertTrue(any("[WRN] Settings file not found. Creating default settings at " + settings_path + "." in line
                             for line in lines), lines)
         self.assertTrue(any(re.search(r"\[INF\] Loading the settings took \d+ ms", line) for line in lines), lines)
 
         # AND the frame loop kept the rate of the settings (30 frames per second)
-        rate = re.search(r"Ran \d+ frames in [\d.]+ s \(([\d.]+) frames per second\)", read(logs[0]))
-        self.assertIsNotNone(rate, read(logs[0]))
+        rate = re.search(r"Ran \d+ frames in [\d.]+ s \(([\d.]+) frames per second\)", app.log_text())
+        self.assertIsNotNone(rate, app.log_text())
         self.assertGreater(float(rate.group(1)), 20.0)
         self.assertLess(float(rate.group(1)), 40.0)
 
@@ -111,7 +112,7 @@ class AppStartupTest(unittest.TestCase):
         # (the profile's name follows the capture devices present: without one it becomes empty)
         self.assertEqual(saved["TargetFps"], 20)
         self.assertFalse(os.path.exists(os.path.join(app.data_folder, "Settings.json")))
-        log = read(app.log_files()[0])
+        log = app.log_text()
         rate = re.search(r"\(([\d.]+) frames per second\)", log)
         self.assertLess(abs(float(rate.group(1)) - 20.0), 6.0, log)
 
@@ -130,7 +131,7 @@ class AppStartupTest(unittest.TestCase):
         self.assertEqual(len(backups), 1, os.listdir(folder))
         self.assertEqual(read(os.path.join(folder, backups[0])), broken)
         self.assertEqual(json.loads(read(settings_path))["ClientName"], "MyCompanionApp")
-        log = read(app.log_files()[0])
+        log = app.log_text()
         self.assertIn("[ERR] The settings file " + settings_path + " could not be read", log)
 
 

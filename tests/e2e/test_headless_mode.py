@@ -23,11 +23,11 @@ class HeadlessBeatPitchStreamingTest(BeatStreamingScenario, unittest.TestCase):
 
     def test_the_headless_app_streams_the_sung_melody_like_the_windowed_one(self):
         self.run_sung_melody_scenario()
-        # The log went to the log file as well as to the console.
+        # The log went to the daily log file as well as to the console (a run across midnight
+        # continues in the next day's file).
         logs = self.app.log_files()
-        self.assertEqual(len(logs), 1, logs)
-        with open(logs[0], encoding="utf-8") as stream:
-            log = stream.read()
+        self.assertIn(len(logs), (1, 2), logs)
+        log = self.app.log_text()
         self.assertIn("Starting recording because of message from server", log)
         self.assertIn("SIGTERM received, ending the app", log)
 

@@ -84,3 +84,11 @@ class RunningApp:
         if not os.path.isdir(folder):
             return []
         return sorted(os.path.join(folder, name) for name in os.listdir(folder))
+
+    def log_text(self):
+        """The app's log, all of its daily files in order (a run across midnight writes two)."""
+        parts = []
+        for path in self.log_files():
+            with open(path, encoding="utf-8", errors="replace") as stream:
+                parts.append(stream.read())
+        return "".join(parts)
