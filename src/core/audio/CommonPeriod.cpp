@@ -149,6 +149,16 @@ bool CommonPeriod::OddPartialStandsOut(const SpectrumProbe& probe, double cycles
            partials[2] >= SungFundamentalProminence * std::max(halfway[2], halfway[3]);
 }
 
+bool CommonPeriod::ThirdPartialSounds(const SpectrumProbe& probe, double cyclesPerSample) {
+    const std::array<double, 8> partials = PartialPeaks<8>(probe, cyclesPerSample);
+    const double strongest = *std::max_element(partials.begin(), partials.end());
+    std::array<double, 2> halfway{};
+    probe.AmplitudesAt(std::array{2.5 * cyclesPerSample, 3.5 * cyclesPerSample}, halfway);
+    const double third = partials[2];
+    return strongest > 0 && third >= SoundingPartialLevel * strongest &&
+           third >= SungFundamentalProminence * std::max(halfway[0], halfway[1]);
+}
+
 int CommonPeriod::SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe, double cyclesPerSample,
                                                       int heldMultiple) {
     const std::array<double, 8> partials = PartialPeaks<8>(probe, cyclesPerSample);

@@ -106,6 +106,14 @@ public:
     // is prepared with: the note sounds there, not only noise, which fills the spectrum evenly.
     static bool OddPartialStandsOut(const SpectrumProbe& probe, double cyclesPerSample);
 
+    // Whether the 3rd partial of the note at cyclesPerSample sounds in the stretch `probe` is prepared
+    // with: it reaches SoundingPartialLevel of the strongest of the note's first eight partials and
+    // stands SungFundamentalProminence above the spectrum halfway to the partials next to it (at two
+    // and a half and three and a half times the frequency), not only noise. The octave above the note
+    // has no such partial, and where the note has ended a room keeps its fundamental ringing far
+    // longer than its 3rd partial.
+    static bool ThirdPartialSounds(const SpectrumProbe& probe, double cyclesPerSample);
+
     // Where a pitch found heldMultiple (2 to MaxMultipleBelowHeld) times below the held note has no
     // fundamental in the stretch `probe` is prepared with (cyclesPerSample: the pitch found): the
     // multiple of it that is being sung. A fifth up from the held note where the 3rd partial sounds

@@ -267,6 +267,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         const std::span<const float> stretch = samples.subspan(static_cast<std::size_t>(startsample),
                                                                static_cast<std::size_t>(FloorPowerOf2(samplecount)));
         isSpectrumPrepared = false;
+        pitch = HeldNoteOverTheNoteLeftAbove(stretch, pitch);
         pitch = HeldPitchOverOctaveJump(stretch, pitch);
         pitch = NoteInTheCommonPeriod(stretch, pitch);
         pitch = OctaveAboveTheHeldNote(pitch);
@@ -377,6 +378,32 @@ bool DywaPitchTracker::HasLeftTheHeldNote(float pitch) const {
     }
     const float atHeld = LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch).periodicity;
     return atHeld < lastPeriodicity - EndedNoteMargin;
+}
+
+// Just after an octave leap down the note left rings on an octave above the new one, and the detuned
+// voices of a choir meet in phase on the new note's 2nd partial now and then: the next analysis can
+// find the note left again before the new note has a history to judge such a moment by (see
+// HeldPitchOverOctaveJump). The new note is still sung where the whole stretch repeats at its period
+// at least as well as at the note left and its 3rd partial, which the note left does not have,
+// sounds (CommonPeriod::ThirdPartialSounds). A leap down that was an octave error, taken to a low
+// note still ringing in the room from before, finds little more of that note than its fundamental.
+float DywaPitchTracker::HeldNoteOverTheNoteLeftAbove(std::span<const float> stretch, float pitch) {
+    if (pitchConfidence != LeapConfidence || heldPeriodCount != 1 || !(noteBeforePeriod > 0) || !(prevPitch > 0) ||
+        !(pitch > prevPitch) || CommonPeriod::MultipleWithin(pitch, prevPitch, 2, OctaveJumpTolerance) != 2) {
+        return pitch;
+    }
+    const float rate = static_cast<float>(sampleRateHz);
+    if (!(std::fabs(rate / noteBeforePeriod / pitch - 1) <= OctaveJumpTolerance)) {
+        return pitch;
+    }
+    const PeriodVerifier::Peak held = periodVerifier.FindPeak(rate / prevPitch, HeldPeriodSearchRelativeShift);
+    if (held.periodicity < PeriodChooser::MinPeriodicity ||
+        held.periodicity < periodVerifier.FindPeak(rate / pitch, HeldPeriodSearchRelativeShift).periodicity ||
+        !CommonPeriod::ThirdPartialSounds(SpectrumOf(stretch), static_cast<double>(prevPitch) / sampleRateHz)) {
+        return pitch;
+    }
+    lastPeriodicity = held.periodicity;
+    return rate / held.period;
 }
 
 // A jump up by an octave, an octave and a fifth or two octaves from a held note is a moment of it

@@ -115,6 +115,7 @@ private:
     // far better in the later half than in the whole stretch (no better at all where the held period
     // repeats nearly strictly); not just after a leap down to a held note that is no sung note in
     // `stretch` (CommonPeriod::IsNoSungNote).
+    float HeldNoteOverTheNoteLeftAbove(std::span<const float> stretch, float pitch);
     float HeldPitchOverOctaveJump(std::span<const float> stretch, float pitch);
     // The held pitch (refined to the later half of the prepared stretch) where a jump to `multiple` (2 to
     // 4) times it is a moment of one of its partials, otherwise −1: the held note's partials that the jump

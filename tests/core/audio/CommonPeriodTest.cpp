@@ -87,5 +87,32 @@ TEST(CommonPeriodTest, OddPartialStandsOutWhereTheNoteSoundsNotWhereOnlyItsOctav
     }
 }
 
+// Asked at E3 just after an octave leap down from E4: E3 sung with its 2nd partial the strongest has
+// its 3rd partial, dry, under E4 ringing on as loud, and in pink noise at 10 dB below it; E4 alone
+// has none of E3's odd partials, dry or in noise up to as loud as it, nor has the noise alone (loud
+// enough at E3's 3rd partial, but standing out nowhere), and a low E3 left ringing in the room (its
+// fundamental, the 3rd partial 30 dB down) has no 3rd partial that sounds.
+TEST(CommonPeriodTest, ThirdPartialSoundsWhereTheNoteIsSungNotWhereOnlyItsOctaveOrItsRingingIs) {
+    const double e3 = audiotest::NoteFrequency(52);
+    const std::vector<double> sung{0.3, 1, 0.8, 0.5, 0.4};
+    const std::vector<double> voice{1, 0.5, 0.3, 0.2};
+    const std::vector<double> ringing{1, 0.3, 0.03};
+    struct Row {
+        const char* name;
+        std::vector<Tone> tones;
+        double noiseGain;
+        bool sounds;
+    };
+    for (const Row& row :
+         {Row{"E3", {{e3, sung}}, 0, true}, Row{"E3 under E4", {{e3, sung}, {2 * e3, voice}}, 0, true},
+          Row{"E3 in noise", {{e3, sung}}, 0.32, true}, Row{"E4", {{2 * e3, voice}}, 0, false},
+          Row{"E4 in noise", {{2 * e3, voice}}, 0.32, false}, Row{"E4 in noise as loud", {{2 * e3, voice}}, 1, false},
+          Row{"noise", {}, 1, false}, Row{"E3 ringing under E4", {{e3, ringing, 0.5}, {2 * e3, voice}}, 0, false}}) {
+        SpectrumProbe probe(2048);
+        probe.Prepare(Mix(row.tones, row.noiseGain));
+        EXPECT_EQ(CommonPeriod::ThirdPartialSounds(probe, e3 / 44100), row.sounds) << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace vocarix

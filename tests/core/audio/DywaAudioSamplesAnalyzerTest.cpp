@@ -719,6 +719,17 @@ TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpFromAClearFundamentalThroughTheRe
     }
 }
 
+// A choir's octave leap down: the note left rings on an octave above the new one, and the detuned
+// voices meet in phase on the new note's 2nd partial now and then. Where the stretch after the first
+// to report the new note repeats at its period at least as well as at the note left and its 3rd
+// partial sounds, the new note goes on (before, 46 of the 351 leaps went back to the note left on
+// that stretch, now 31).
+TEST(DywaAudioSamplesAnalyzerTest, ChoirOctaveLeapDownIsNotLeftForTheNoteBeforeOnTheNextStretch) {
+    const audiotest::LeapBackCount count = audiotest::ChoirOctaveLeapsDownLeftForTheNoteBefore(MakeDywa);
+    EXPECT_GE(count.followed, 340);
+    EXPECT_LE(count.wentBack, 37) << count.wentBack << " of " << count.followed;
+}
+
 // In a room whose low partials ring longest, the held note's fundamental keeps the half period
 // repeating less clearly than 0.7 for a stretch more after an octave leap up, while it rises from one
 // stretch to the next: the octave above is taken from 0.6 on there (the new note on the stretch after

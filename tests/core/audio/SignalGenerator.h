@@ -201,6 +201,39 @@ inline std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amp
     return samples;
 }
 
+// A choir leaping from one note to another in a reverberant room: each note three copies of a
+// harmonic tone of the given amplitudes detuned by −detuneCents, 0 and +detuneCents, the note before
+// sung for leapStretch stretches of 2048 samples and dying away with the given time constant (0: it
+// ends at once) while the new one swells in over 30 ms; pink noise at noiseGain of the notes' RMS;
+// `stretches` stretches at 44100 Hz in all.
+inline std::vector<float> ChoirLeapInAReverberantRoom(double fromHz, double toHz, int reverberationMillis,
+                                                      int leapStretch, int stretches, double noiseGain, unsigned seed,
+                                                      const std::vector<double>& amplitudes, double detuneCents = 12) {
+    const int sampleCount = 2048 * stretches;
+    std::vector<double> before(static_cast<std::size_t>(sampleCount), 0.0);
+    std::vector<double> after(static_cast<std::size_t>(sampleCount), 0.0);
+    for (int copy = -1; copy <= 1; ++copy) {
+        const double detune = std::pow(2.0, detuneCents * copy / 1200);
+        const std::vector<double> voiceBefore =
+            HarmonicTone(fromHz * detune, amplitudes, 44100, sampleCount, seed * 3 + static_cast<unsigned>(copy + 1));
+        const std::vector<double> voiceAfter =
+            HarmonicTone(toHz * detune, amplitudes, 44100, sampleCount, seed * 5 + static_cast<unsigned>(copy + 2));
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            before[i] += voiceBefore[i] / 3;
+            after[i] += voiceAfter[i] / 3;
+        }
+    }
+    const std::vector<double> noise = PinkNoise(sampleCount, seed * 11 + 1);
+    std::vector<float> samples(static_cast<std::size_t>(sampleCount));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = (static_cast<double>(i) - 2048.0 * leapStretch) / 44100;
+        const double dyingAway = t < 0 ? 1 : reverberationMillis > 0 ? std::exp(-t * 1000 / reverberationMillis) : 0;
+        const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
+        samples[i] = static_cast<float>(0.3 * (dyingAway * before[i] + swellingIn * after[i] + noiseGain * noise[i]));
+    }
+    return samples;
+}
+
 // A note held over `stretches` stretches of 2048 samples at 44100 Hz, its partials at levelsDb (from
 // the fundamental on), whose 2nd partial grows momentGain times for about one stretch centred on
 // stretch `momentStretch` (from 600 samples before it to 600 after; −1: never), as the detuned voices

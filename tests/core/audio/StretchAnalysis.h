@@ -124,6 +124,47 @@ CommonPeriodCount StepsTakenForTheirCommonPeriod(MakeAnalyzer makeAnalyzer, int 
     return count;
 }
 
+// A choir's octave leaps down from each MIDI note 55 to 84 at the fifth of eight stretches, three
+// timbres with a strong 2nd partial, dry and through reverberation dying away over 100 ms, clean and
+// in pink noise at 0.3 (ChoirLeapInAReverberantRoom): on how many of the leaps a fresh analyzer from
+// makeAnalyzer() goes back to the note before on the stretch after the first to report the new
+// note, of how many leaps the new note was reported on.
+struct LeapBackCount {
+    int wentBack = 0;
+    int followed = 0;
+};
+template <typename MakeAnalyzer>
+LeapBackCount ChoirOctaveLeapsDownLeftForTheNoteBefore(MakeAnalyzer makeAnalyzer) {
+    constexpr int LeapStretch = 4;
+    constexpr int Stretches = 8;
+    const std::vector<std::vector<double>> timbres = {
+        {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {0.5, 1, 0.9, 0.4, 0.3}, {0.2, 1, 0.5, 0.6, 0.3, 0.2}};
+    LeapBackCount count;
+    for (const int reverberationMillis : {0, 100}) {
+        for (const double noiseGain : {0.0, 0.3}) {
+            for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
+                for (int fromMidiNote = 55; fromMidiNote <= 84; ++fromMidiNote) {
+                    auto analyzer = makeAnalyzer();
+                    const std::vector<std::optional<PitchEvent>> results = AnalyseStretches(
+                        *analyzer,
+                        ChoirLeapInAReverberantRoom(NoteFrequency(fromMidiNote), NoteFrequency(fromMidiNote - 12),
+                                                    reverberationMillis, LeapStretch, Stretches, noiseGain,
+                                                    static_cast<unsigned>(fromMidiNote * 7) + timbre, timbres[timbre]));
+                    for (int stretch = LeapStretch; stretch + 1 < Stretches; ++stretch) {
+                        if (results[static_cast<std::size_t>(stretch)] == PitchEvent(fromMidiNote - 12)) {
+                            ++count.followed;
+                            count.wentBack +=
+                                results[static_cast<std::size_t>(stretch) + 1] == PitchEvent(fromMidiNote);
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return count;
+}
+
 // Octave leaps up a quarter into the ninth stretch through reverberation dying away over
 // reverberationMillis and pink noise at noiseGain, from a note (each MIDI note 45 to 64, with a clear
 // fundamental) held from the fourth stretch on that was itself sung an octave below the note before
