@@ -16,6 +16,14 @@ struct Tone {
     double rms = 1;
 };
 
+// A case of the tables below: tones mixed with noise (see Mix), and what is expected of them.
+struct MixCase {
+    const char* name;
+    std::vector<Tone> tones;
+    double noiseGain;
+    bool expected;
+};
+
 // The sum of harmonic tones and pink noise (RMS about 1) at noiseGain.
 std::vector<float> Mix(const std::vector<Tone>& tones, double noiseGain) {
     std::vector<double> mix = audiotest::PinkNoise(2048, 11);
@@ -46,20 +54,15 @@ TEST(CommonPeriodTest, FundamentalSoundsWhereANoteIsSungAtThePeriodNotWhereTwoNo
     const double g5 = audiotest::NoteFrequency(79);
     const std::vector<double> sung{0.2, 1, 0.3, 0.5, 0.1, 0.3};
     const std::vector<double> voice{1, 0.5, 0.3, 0.2};
-    struct Row {
-        const char* name;
-        std::vector<Tone> tones;
-        double noiseGain;
-        bool sounds;
-    };
-    for (const Row& row :
-         {Row{"C4 sung", {{c4, sung}}, 0, true},
-          Row{"C4 sung under a G5 ringing twice as loud", {{c4, sung}, {g5, voice, 2}}, 0, true},
-          Row{"C4 sung in noise", {{c4, sung}}, 0.32, true}, Row{"C5 and G5", {{c5, voice}, {g5, voice}}, 0, false},
-          Row{"C5 and G5 in noise", {{c5, voice}, {g5, voice}}, 0.45, false}, Row{"silence", {}, 0, false}}) {
+    for (const MixCase& row :
+         {MixCase{"C4 sung", {{c4, sung}}, 0, true},
+          MixCase{"C4 sung under a G5 ringing twice as loud", {{c4, sung}, {g5, voice, 2}}, 0, true},
+          MixCase{"C4 sung in noise", {{c4, sung}}, 0.32, true},
+          MixCase{"C5 and G5", {{c5, voice}, {g5, voice}}, 0, false},
+          MixCase{"C5 and G5 in noise", {{c5, voice}, {g5, voice}}, 0.45, false}, MixCase{"silence", {}, 0, false}}) {
         SpectrumProbe probe(2048);
         probe.Prepare(Mix(row.tones, row.noiseGain));
-        EXPECT_EQ(CommonPeriod::FundamentalSounds(probe, c4 / 44100, 3), row.sounds) << row.name;
+        EXPECT_EQ(CommonPeriod::FundamentalSounds(probe, c4 / 44100, 3), row.expected) << row.name;
     }
 }
 
@@ -71,19 +74,14 @@ TEST(CommonPeriodTest, OddPartialStandsOutWhereTheNoteSoundsNotWhereOnlyItsOctav
     const double e3 = audiotest::NoteFrequency(52);
     const std::vector<double> grown{0.1, 1, 0.1, 0.15, 0.02};
     const std::vector<double> voice{1, 0.5, 0.3, 0.2};
-    struct Row {
-        const char* name;
-        std::vector<Tone> tones;
-        double noiseGain;
-        bool standsOut;
-    };
-    for (const Row& row :
-         {Row{"E3, its 2nd partial grown", {{e3, grown}}, 0, true},
-          Row{"E3, its 2nd partial grown, in noise", {{e3, grown}}, 0.32, true}, Row{"E4", {{2 * e3, voice}}, 0, false},
-          Row{"E4 in noise", {{2 * e3, voice}}, 0.32, false}, Row{"noise", {}, 1, false}}) {
+    for (const MixCase& row :
+         {MixCase{"E3, its 2nd partial grown", {{e3, grown}}, 0, true},
+          MixCase{"E3, its 2nd partial grown, in noise", {{e3, grown}}, 0.32, true},
+          MixCase{"E4", {{2 * e3, voice}}, 0, false}, MixCase{"E4 in noise", {{2 * e3, voice}}, 0.32, false},
+          MixCase{"noise", {}, 1, false}}) {
         SpectrumProbe probe(2048);
         probe.Prepare(Mix(row.tones, row.noiseGain));
-        EXPECT_EQ(CommonPeriod::OddPartialStandsOut(probe, e3 / 44100), row.standsOut) << row.name;
+        EXPECT_EQ(CommonPeriod::OddPartialStandsOut(probe, e3 / 44100), row.expected) << row.name;
     }
 }
 
@@ -97,20 +95,15 @@ TEST(CommonPeriodTest, ThirdPartialSoundsWhereTheNoteIsSungNotWhereOnlyItsOctave
     const std::vector<double> sung{0.3, 1, 0.8, 0.5, 0.4};
     const std::vector<double> voice{1, 0.5, 0.3, 0.2};
     const std::vector<double> ringing{1, 0.3, 0.03};
-    struct Row {
-        const char* name;
-        std::vector<Tone> tones;
-        double noiseGain;
-        bool sounds;
-    };
-    for (const Row& row :
-         {Row{"E3", {{e3, sung}}, 0, true}, Row{"E3 under E4", {{e3, sung}, {2 * e3, voice}}, 0, true},
-          Row{"E3 in noise", {{e3, sung}}, 0.32, true}, Row{"E4", {{2 * e3, voice}}, 0, false},
-          Row{"E4 in noise", {{2 * e3, voice}}, 0.32, false}, Row{"E4 in noise as loud", {{2 * e3, voice}}, 1, false},
-          Row{"noise", {}, 1, false}, Row{"E3 ringing under E4", {{e3, ringing, 0.5}, {2 * e3, voice}}, 0, false}}) {
+    for (const MixCase& row :
+         {MixCase{"E3", {{e3, sung}}, 0, true}, MixCase{"E3 under E4", {{e3, sung}, {2 * e3, voice}}, 0, true},
+          MixCase{"E3 in noise", {{e3, sung}}, 0.32, true}, MixCase{"E4", {{2 * e3, voice}}, 0, false},
+          MixCase{"E4 in noise", {{2 * e3, voice}}, 0.32, false},
+          MixCase{"E4 in noise as loud", {{2 * e3, voice}}, 1, false}, MixCase{"noise", {}, 1, false},
+          MixCase{"E3 ringing under E4", {{e3, ringing, 0.5}, {2 * e3, voice}}, 0, false}}) {
         SpectrumProbe probe(2048);
         probe.Prepare(Mix(row.tones, row.noiseGain));
-        EXPECT_EQ(CommonPeriod::ThirdPartialSounds(probe, e3 / 44100), row.sounds) << row.name;
+        EXPECT_EQ(CommonPeriod::ThirdPartialSounds(probe, e3 / 44100), row.expected) << row.name;
     }
 }
 
