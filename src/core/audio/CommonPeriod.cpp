@@ -27,6 +27,14 @@ std::array<double, Count> PartialPeaks(const SpectrumProbe& probe, double cycles
     return partials;
 }
 
+// Whether partial `index` of `partials` (a note's first eight) sounds: it reaches `level` of the
+// strongest of them and stands SungFundamentalProminence above `floor`, the spectrum next to it.
+bool SoundsAbove(const std::array<double, 8>& partials, std::size_t index, double level, double floor) {
+    const double strongest = *std::max_element(partials.begin(), partials.end());
+    return strongest > 0 && partials[index] >= level * strongest &&
+           partials[index] >= CommonPeriod::SungFundamentalProminence * floor;
+}
+
 }  // namespace
 
 int CommonPeriod::MultipleWithin(float value, float of, int maxMultiple, float tolerance) {
@@ -151,12 +159,17 @@ bool CommonPeriod::OddPartialStandsOut(const SpectrumProbe& probe, double cycles
 
 bool CommonPeriod::ThirdPartialSounds(const SpectrumProbe& probe, double cyclesPerSample) {
     const std::array<double, 8> partials = PartialPeaks<8>(probe, cyclesPerSample);
-    const double strongest = *std::max_element(partials.begin(), partials.end());
     std::array<double, 2> halfway{};
     probe.AmplitudesAt(std::array{2.5 * cyclesPerSample, 3.5 * cyclesPerSample}, halfway);
-    const double third = partials[2];
-    return strongest > 0 && third >= SoundingPartialLevel * strongest &&
-           third >= SungFundamentalProminence * std::max(halfway[0], halfway[1]);
+    return SoundsAbove(partials, 2, SoundingPartialLevel, std::max(halfway[0], halfway[1]));
+}
+
+bool CommonPeriod::OctaveBelowStandsOut(const SpectrumProbe& probe, double cyclesPerSample) {
+    const std::array<double, 8> partials = PartialPeaks<8>(probe, cyclesPerSample);
+    std::array<double, 3> around{};
+    probe.AmplitudesAt(std::array{0.5 * cyclesPerSample, 2.5 * cyclesPerSample, 3.5 * cyclesPerSample}, around);
+    return SoundsAbove(partials, 0, AbsentFundamentalLevel, around[0]) ||
+           SoundsAbove(partials, 2, SoundingPartialLevel, std::max(around[1], around[2]));
 }
 
 int CommonPeriod::SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe, double cyclesPerSample,

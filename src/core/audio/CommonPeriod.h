@@ -106,6 +106,14 @@ public:
     // is prepared with: the note sounds there, not only noise, which fills the spectrum evenly.
     static bool OddPartialStandsOut(const SpectrumProbe& probe, double cyclesPerSample);
 
+    // Whether the note at cyclesPerSample, an octave below a held one, stands out of the stretch
+    // `probe` is prepared with: its 3rd partial sounds (ThirdPartialSounds), or its fundamental is not
+    // absent (AbsentFundamentalLevel) and stands SungFundamentalProminence above the spectrum an octave
+    // below it (at half the frequency, where the noise of a room is strongest and no partial of the
+    // held note lies). Halfway up to its 2nd partial is not weighed: a note of the melody a fifth
+    // above it can still ring there, and the held note's onset or end spreads into it.
+    static bool OctaveBelowStandsOut(const SpectrumProbe& probe, double cyclesPerSample);
+
     // Whether the 3rd partial of the note at cyclesPerSample sounds in the stretch `probe` is prepared
     // with: it reaches SoundingPartialLevel of the strongest of the note's first eight partials and
     // stands SungFundamentalProminence above the spectrum halfway to the partials next to it (at two

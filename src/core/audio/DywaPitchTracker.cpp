@@ -266,7 +266,6 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     if (isVerified) {
         const std::span<const float> stretch = samples.subspan(static_cast<std::size_t>(startsample),
                                                                static_cast<std::size_t>(FloorPowerOf2(samplecount)));
-        isSpectrumPrepared = false;
         pitch = HeldNoteOverTheNoteLeftAbove(stretch, pitch);
         pitch = HeldPitchOverOctaveJump(stretch, pitch);
         pitch = NoteInTheCommonPeriod(stretch, pitch);
@@ -981,6 +980,27 @@ PeriodVerifier::Peak DywaPitchTracker::ChoosePeriod(float waveletPeriod, PeriodV
     return periodChooser.Choose();
 }
 
+// In loud noise the later half of a held low note's stretch can repeat at twice the note's period
+// clearly for a moment (pink noise is strongest at low frequencies), and its own wavelet then finds
+// the octave below while the samples still repeat at the held note's period (MinPeriodicity or
+// better). A note sung there, begun within the stretch, stands out of the stretch's spectrum
+// (CommonPeriod::OctaveBelowStandsOut); noise does not, and the held note goes on.
+bool DywaPitchTracker::IsNoiseAnOctaveBelowTheHeldNote(std::span<const float> stretch, float pitch, float laterPeriod,
+                                                       float laterPeriodicityAtPitch) {
+    if (pitchConfidence < HeldConfidence || !(prevPitch > 0) || !(pitch > 0) ||
+        laterPeriodicityAtPitch < PeriodChooser::MinPeriodicity) {
+        return false;
+    }
+    constexpr float WaveletRate = static_cast<float>(WaveletSampleRateHz);
+    const float heldPitch = prevPitch * WaveletRate / static_cast<float>(sampleRateHz);
+    const float octaveBelowPeriod = 2 * WaveletRate / pitch;
+    if (!(std::fabs(heldPitch - pitch) <= LaterPeriodAgreement * pitch) ||
+        !(std::fabs(laterPeriod - octaveBelowPeriod) <= OctaveJumpTolerance * octaveBelowPeriod)) {
+        return false;
+    }
+    return !CommonPeriod::OctaveBelowStandsOut(SpectrumOf(stretch), 1 / static_cast<double>(laterPeriod));
+}
+
 float DywaPitchTracker::VerifyWaveletPitch(std::span<const float> samples, int startsample, int samplecount,
                                            float waveletPitch) {
     const float pitch = CheckWaveletPitch(samples, startsample, samplecount, waveletPitch);
@@ -1033,6 +1053,7 @@ float DywaPitchTracker::CheckWaveletPitch(std::span<const float> samples, int st
                                           float waveletPitch) {
     lastPeriodicity = -1;
     laterHalfFractionsPeriod = 0;
+    isSpectrumPrepared = false;
     const int sampleCount = FloorPowerOf2(samplecount);
     if (!CoversStretch(samples, startsample, sampleCount)) {
         return waveletPitch;
@@ -1078,7 +1099,8 @@ float DywaPitchTracker::CheckWaveletPitch(std::span<const float> samples, int st
             ComputeWaveletPitch(stretch.subspan(static_cast<std::size_t>(sampleCount / 2)), 0, sampleCount / 2);
         later =
             ChoosePeriod(laterWaveletPitch > 0 ? WaveletRate / laterWaveletPitch : 0, PeriodVerifier::EPart::LaterHalf);
-        if (!(later.periodicity > heldPeriodicity)) {
+        if (!(later.periodicity > heldPeriodicity) ||
+            IsNoiseAnOctaveBelowTheHeldNote(stretch, pitch, later.period, heldPeriodicity)) {
             return pitch;
         }
     }

@@ -169,6 +169,11 @@ private:
     // For the next call: how periodic the later half of the prepared stretch is at a half, third and
     // quarter of the held note's period (all −1 without a held note or a verified stretch).
     void RememberHeldFractionPeriodicities(bool isVerified);
+    // Whether the octave below that the later half of the prepared stretch repeats at (laterPeriod, in
+    // samples of the stretch) is a moment of noise under the held note, found at `pitch` (for 44100
+    // Hz sampling) with the later half repeating at laterPeriodicityAtPitch there.
+    bool IsNoiseAnOctaveBelowTheHeldNote(std::span<const float> stretch, float pitch, float laterPeriod,
+                                         float laterPeriodicityAtPitch);
     // VerifyWaveletPitch up to the search of the whole sung range.
     float CheckWaveletPitch(std::span<const float> samples, int startsample, int samplecount, float waveletPitch);
     // For a prepared stretch at none of whose candidate periods the samples repeat: the pitch (for

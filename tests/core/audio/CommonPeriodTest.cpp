@@ -85,6 +85,35 @@ TEST(CommonPeriodTest, OddPartialStandsOutWhereTheNoteSoundsNotWhereOnlyItsOctav
     }
 }
 
+// Asked at E3 under a held E4: E3 sung stands out, dry, in pink noise at 10 dB below it, with its
+// fundamental left out (its 3rd partial stands out), and with a weak 3rd partial while the fundamental
+// of a B3 rings on halfway up to its 2nd partial (its own stands above the spectrum an octave below);
+// E4 alone has neither, dry or in noise up to as loud as it, nor has the noise alone, which is
+// strongest at the low frequencies.
+TEST(CommonPeriodTest, OctaveBelowStandsOutWhereItIsSungNotWhereOnlyTheHeldNoteAndNoiseAre) {
+    const double e3 = audiotest::NoteFrequency(52);
+    const double b3 = audiotest::NoteFrequency(59);
+    const std::vector<double> sung{0.6, 1, 0.5, 0.3, 0.2};
+    const std::vector<double> weakThird{0.6, 1, 0.02, 0.3, 0.2};
+    const std::vector<double> ringing{1, 0.02};
+    const std::vector<double> noFundamental{0, 1, 0.8, 0.4};
+    const std::vector<double> voice{1, 0.5, 0.3, 0.2};
+    for (const MixCase& row :
+         {MixCase{"E3 under E4", {{e3, sung}, {2 * e3, voice}}, 0, true},
+          MixCase{"E3 under E4 in noise", {{e3, sung}, {2 * e3, voice}}, 0.32, true},
+          MixCase{"E3 without its fundamental under E4", {{e3, noFundamental}, {2 * e3, voice}}, 0, true},
+          MixCase{"E3 of a weak 3rd partial under E4, B3 ringing on",
+                  {{e3, weakThird}, {2 * e3, voice}, {b3, ringing}},
+                  0,
+                  true},
+          MixCase{"E4", {{2 * e3, voice}}, 0, false}, MixCase{"E4 in noise", {{2 * e3, voice}}, 0.32, false},
+          MixCase{"E4 in noise as loud", {{2 * e3, voice}}, 1, false}, MixCase{"noise", {}, 1, false}}) {
+        SpectrumProbe probe(2048);
+        probe.Prepare(Mix(row.tones, row.noiseGain));
+        EXPECT_EQ(CommonPeriod::OctaveBelowStandsOut(probe, e3 / 44100), row.expected) << row.name;
+    }
+}
+
 // Asked at E3 just after an octave leap down from E4: E3 sung with its 2nd partial the strongest has
 // its 3rd partial, dry, under E4 ringing on as loud, and in pink noise at 10 dB below it; E4 alone
 // has none of E3's odd partials, dry or in noise up to as loud as it, nor has the noise alone (loud

@@ -1537,6 +1537,55 @@ TEST(DywaAudioSamplesAnalyzerTest, OctaveLeapUpInLoudNoiseIsTakenWhereTheHeldPer
     EXPECT_LE(heldOctaveUp, 2) << heldOctaveUp << " of " << heldStretches;
 }
 
+// Low notes held from G2 to G4 in pink noise 1.2 to 1.8 times as loud as the voice, four timbres: the
+// later half of a stretch can repeat at twice the note's period clearly for a moment (the noise is
+// strongest at low frequencies), and its own wavelet took the octave below for a note begun within
+// the stretch. A note sung there stands out of the spectrum, the noise does not: the held note goes
+// on (stretches reported an octave low: 224 of 9,000 before, now 196). Octave leaps down begun
+// within a stretch, through a room (80 ms) that keeps the note left ringing in the later half, dry
+// and in noise up to 0.9, are reported on that stretch 720 times of 2,000 (732 before; 706 where the
+// octave below was never looked for in the spectrum).
+TEST(DywaAudioSamplesAnalyzerTest, HeldLowNoteInLoudNoiseIsNotTakenForItsOctaveBelow) {
+    constexpr int Beat = 2048;
+    const std::vector<std::vector<double>> timbres = {
+        {1, 0.4, 0.25, 0.1}, {1, 0.6, 0.4, 0.3, 0.2}, {0.6, 1, 0.5, 0.3, 0.2}, {0.5, 1, 0.9, 0.4, 0.3}};
+    int stretches = 0;
+    int octaveBelow = 0;
+    for (const double noiseGain : {1.2, 1.5, 1.8}) {
+        for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
+            for (int midiNote = 43; midiNote <= 67; ++midiNote) {
+                DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+                const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
+                    analyzer,
+                    audiotest::NotesInAReverberantRoom({{midiNote, 0}}, 30 * Beat, 0, noiseGain,
+                                                       static_cast<unsigned>(midiNote * 5) + timbre, timbres[timbre]));
+                stretches += static_cast<int>(results.size());
+                octaveBelow += static_cast<int>(std::count(results.begin(), results.end(), PitchEvent(midiNote - 12)));
+            }
+        }
+    }
+    EXPECT_LE(octaveBelow, 205) << octaveBelow << " of " << stretches;
+    int leaps = 0;
+    int followed = 0;
+    for (const double noiseGain : {0.0, 0.3, 0.6, 0.9}) {
+        for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
+            for (int midiNote = 50; midiNote <= 74; ++midiNote) {
+                for (const int leapSampleInStretch : {256, 768, 1024, 1280, 1536}) {
+                    DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+                    const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
+                        analyzer,
+                        audiotest::NotesInAReverberantRoom(
+                            {{midiNote, 0}, {midiNote - 12, 5 * Beat + leapSampleInStretch}}, 7 * Beat, 80, noiseGain,
+                            static_cast<unsigned>(midiNote * 5 + leapSampleInStretch) + timbre, timbres[timbre]));
+                    ++leaps;
+                    followed += results[5] == PitchEvent(midiNote - 12);
+                }
+            }
+        }
+    }
+    EXPECT_GE(followed, 712) << followed << " of " << leaps;
+}
+
 // What does not repeat at half the period of a note is its odd partials: x(t) − x(t + P/2) is twice
 // them, of mean square 4 × a²/2 for a partial of amplitude a; at the period itself nothing is left.
 TEST(PeriodVerifierTest, DifferenceEnergyIsTheEnergyOfWhatDoesNotRepeat) {
