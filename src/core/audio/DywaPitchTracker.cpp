@@ -331,10 +331,11 @@ bool DywaPitchTracker::IsOctaveBelowTheHeldNote(float pitch) const {
 // A note an octave above the held one repeats at the held period too (twice its own), so the rule of
 // HasLeftTheHeldNote never finds it, and in noise the post-processing took such a leap for a moment of
 // the held note's octave: the new note's second beat came out as the held note. What repeats at the
-// held period and not at its half is the held note's odd partials; where the later half of the
-// prepared stretch repeats at the pitch found (MinPeriodicity or better) at least as well as at the
-// held period, none of them is left and the leap is taken at once. A held note whose 2nd partial
-// grows for a moment keeps its odd partials, and its period repeats better than the half.
+// held period and not at its half is the held note's odd partials; where the samples repeat at the
+// pitch found (MinPeriodicity or better, as the period check measured them) and the later half of
+// the prepared stretch repeats there at least as well as at the held period, none of them is left
+// and the leap is taken at once. A held note whose 2nd partial grows for a moment keeps its odd
+// partials, and its period repeats better than the half.
 bool DywaPitchTracker::HasLeftForTheOctaveAbove(float pitch) const {
     if (!(prevPitch > 0) || !(pitch > prevPitch) || lastPeriodicity < PeriodChooser::MinPeriodicity ||
         CommonPeriod::MultipleWithin(pitch, prevPitch, 2, OctaveJumpTolerance) != 2) {
