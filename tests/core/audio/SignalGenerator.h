@@ -78,6 +78,37 @@ inline std::vector<float> ToneInNoise(double f0, const std::vector<double>& ampl
     return samples;
 }
 
+// The note before a leap at leapSample (44100 Hz) dying away with the given time constant (0: it
+// ends at once) while the note after swells in over 30 ms, with noise at noiseGain, scaled by 0.3.
+inline std::vector<float> LeapMix(const std::vector<double>& before, const std::vector<double>& after,
+                                  const std::vector<double>& noise, double noiseGain, int reverberationMillis,
+                                  int leapSample) {
+    std::vector<float> samples(before.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = (static_cast<double>(i) - leapSample) / 44100;
+        const double dyingAway = t < 0 ? 1 : reverberationMillis > 0 ? std::exp(-t * 1000 / reverberationMillis) : 0;
+        const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
+        samples[i] = static_cast<float>(0.3 * (dyingAway * before[i] + swellingIn * after[i] + noiseGain * noise[i]));
+    }
+    return samples;
+}
+
+// A choir on f0: three copies of a harmonic tone of the given amplitudes detuned by −detuneCents, 0
+// and +detuneCents (phases spread by firstSeed, firstSeed + 1 and firstSeed + 2), a third of each,
+// sampleCount samples at 44100 Hz.
+inline std::vector<double> DetunedChoir(double f0, const std::vector<double>& amplitudes, int sampleCount,
+                                        double detuneCents, unsigned firstSeed) {
+    std::vector<double> choir(static_cast<std::size_t>(sampleCount), 0.0);
+    for (int copy = -1; copy <= 1; ++copy) {
+        const std::vector<double> voice = HarmonicTone(f0 * std::pow(2.0, detuneCents * copy / 1200), amplitudes, 44100,
+                                                       sampleCount, firstSeed + static_cast<unsigned>(copy + 1));
+        for (std::size_t i = 0; i < choir.size(); ++i) {
+            choir[i] += voice[i] / 3;
+        }
+    }
+    return choir;
+}
+
 // A held note for leapBeat stretches of 2048 samples (and leapSampleInBeat samples more), then a leap
 // to another note in a reverberant room: the held note dies away with the given time constant (0: it
 // ends at once) while the new one swells in over 30 ms, with pink noise at noiseGain of the notes'
@@ -87,17 +118,9 @@ inline std::vector<float> LeapInAReverberantRoom(double fromHz, double toHz, int
                                                  const std::vector<double>& amplitudes = {0.6, 1, 0.5, 0.3, 0.2},
                                                  int leapSampleInBeat = 0) {
     constexpr int Beat = 2048;
-    const std::vector<double> before = HarmonicTone(fromHz, amplitudes, 44100, Beat * beats, 3);
-    const std::vector<double> after = HarmonicTone(toHz, amplitudes, 44100, Beat * beats, 5);
-    const std::vector<double> noise = PinkNoise(Beat * beats, noiseSeed);
-    std::vector<float> samples(static_cast<std::size_t>(Beat * beats));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double t = (static_cast<double>(i) - leapBeat * Beat - leapSampleInBeat) / 44100;
-        const double dyingAway = t < 0 ? 1 : reverberationMillis > 0 ? std::exp(-t * 1000 / reverberationMillis) : 0;
-        const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
-        samples[i] = static_cast<float>(0.3 * (dyingAway * before[i] + swellingIn * after[i] + noiseGain * noise[i]));
-    }
-    return samples;
+    return LeapMix(HarmonicTone(fromHz, amplitudes, 44100, Beat * beats, 3),
+                   HarmonicTone(toHz, amplitudes, 44100, Beat * beats, 5), PinkNoise(Beat * beats, noiseSeed),
+                   noiseGain, reverberationMillis, leapBeat * Beat + leapSampleInBeat);
 }
 
 // LeapInAReverberantRoom in a room that absorbs high frequencies sooner: from the leap on, the held
@@ -180,14 +203,7 @@ inline std::vector<float> NotesInAReverberantRoom(const std::vector<SungNote>& n
 // +detuneCents, and the noise at noiseToSignal of its RMS, scaled to a peak of about 0.3.
 inline std::vector<float> ChoirInNoise(double f0, const std::vector<double>& amplitudes, unsigned seed,
                                        double noiseToSignal, double detuneCents = 12) {
-    std::vector<double> choir(2048, 0.0);
-    for (int copy = -1; copy <= 1; ++copy) {
-        const std::vector<double> voice = HarmonicTone(f0 * std::pow(2.0, detuneCents * copy / 1200), amplitudes, 44100,
-                                                       2048, seed * 3 + static_cast<unsigned>(copy + 1));
-        for (std::size_t i = 0; i < choir.size(); ++i) {
-            choir[i] += voice[i] / 3;
-        }
-    }
+    const std::vector<double> choir = DetunedChoir(f0, amplitudes, 2048, detuneCents, seed * 3);
     double sumOfSquares = 0;
     for (double value : choir) {
         sumOfSquares += value * value;
@@ -210,28 +226,9 @@ inline std::vector<float> ChoirLeapInAReverberantRoom(double fromHz, double toHz
                                                       int leapStretch, int stretches, double noiseGain, unsigned seed,
                                                       const std::vector<double>& amplitudes, double detuneCents = 12) {
     const int sampleCount = 2048 * stretches;
-    std::vector<double> before(static_cast<std::size_t>(sampleCount), 0.0);
-    std::vector<double> after(static_cast<std::size_t>(sampleCount), 0.0);
-    for (int copy = -1; copy <= 1; ++copy) {
-        const double detune = std::pow(2.0, detuneCents * copy / 1200);
-        const std::vector<double> voiceBefore =
-            HarmonicTone(fromHz * detune, amplitudes, 44100, sampleCount, seed * 3 + static_cast<unsigned>(copy + 1));
-        const std::vector<double> voiceAfter =
-            HarmonicTone(toHz * detune, amplitudes, 44100, sampleCount, seed * 5 + static_cast<unsigned>(copy + 2));
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            before[i] += voiceBefore[i] / 3;
-            after[i] += voiceAfter[i] / 3;
-        }
-    }
-    const std::vector<double> noise = PinkNoise(sampleCount, seed * 11 + 1);
-    std::vector<float> samples(static_cast<std::size_t>(sampleCount));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double t = (static_cast<double>(i) - 2048.0 * leapStretch) / 44100;
-        const double dyingAway = t < 0 ? 1 : reverberationMillis > 0 ? std::exp(-t * 1000 / reverberationMillis) : 0;
-        const double swellingIn = t < 0 ? 0 : std::min(1.0, t / 0.03);
-        samples[i] = static_cast<float>(0.3 * (dyingAway * before[i] + swellingIn * after[i] + noiseGain * noise[i]));
-    }
-    return samples;
+    return LeapMix(DetunedChoir(fromHz, amplitudes, sampleCount, detuneCents, seed * 3),
+                   DetunedChoir(toHz, amplitudes, sampleCount, detuneCents, seed * 5 + 1),
+                   PinkNoise(sampleCount, seed * 11 + 1), noiseGain, reverberationMillis, 2048 * leapStretch);
 }
 
 // A note held over `stretches` stretches of 2048 samples at 44100 Hz, its partials at levelsDb (from
