@@ -73,15 +73,16 @@ class AppStartupTest(unittest.TestCase):
         self.assertIn(len(logs), (1, 2), logs)  # two where the run crossed midnight
         for path in logs:
             self.assertRegex(os.path.basename(path), r"^VocarixCompanion\d{8}\.log$")
-        lines = app.log_text().splitlines()
+        log = app.log_text()
+        lines = log.splitlines()
         self.assertTrue(any(LOG_LINE.match(line) for line in lines), lines[:5])
         self.assertTrue(any("[WRN] Settings file not found. Creating default settings at " + settings_path + "." in line
                             for line in lines), lines)
         self.assertTrue(any(re.search(r"\[INF\] Loading the settings took \d+ ms", line) for line in lines), lines)
 
         # AND the frame loop kept the rate of the settings (30 frames per second)
-        rate = re.search(r"Ran \d+ frames in [\d.]+ s \(([\d.]+) frames per second\)", app.log_text())
-        self.assertIsNotNone(rate, app.log_text())
+        rate = re.search(r"Ran \d+ frames in [\d.]+ s \(([\d.]+) frames per second\)", log)
+        self.assertIsNotNone(rate, log)
         self.assertGreater(float(rate.group(1)), 20.0)
         self.assertLess(float(rate.group(1)), 40.0)
 
