@@ -107,6 +107,12 @@ private:
     // Whether `pitch` is the octave below the note held (with HeldConfidence or more) at whose period
     // the later half of the prepared stretch repeats nearly as well (see FollowPitch).
     bool IsOctaveBelowTheHeldNote(float pitch) const;
+    // The held note (refined to its peak in the prepared stretch) in place of `pitch` (scaled to
+    // SampleRateHz), otherwise `pitch`: on the first analysis after an octave leap down, where `pitch`
+    // is the note left and the whole stretch repeats at the held period at least as well as at it
+    // (MinPeriodicity or better) and the held note's 3rd partial sounds in `stretch`
+    // (CommonPeriod::ThirdPartialSounds).
+    float HeldNoteOverTheNoteLeftAbove(std::span<const float> stretch, float pitch);
     // The held pitch (refined to the later half of the prepared stretch) in place of a sudden octave
     // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four
     // times a held note's frequency at which the later half repeats clearly worse than at the held
@@ -115,7 +121,6 @@ private:
     // far better in the later half than in the whole stretch (no better at all where the held period
     // repeats nearly strictly); not just after a leap down to a held note that is no sung note in
     // `stretch` (CommonPeriod::IsNoSungNote).
-    float HeldNoteOverTheNoteLeftAbove(std::span<const float> stretch, float pitch);
     float HeldPitchOverOctaveJump(std::span<const float> stretch, float pitch);
     // The held pitch (refined to the later half of the prepared stretch) where a jump to `multiple` (2 to
     // 4) times it is a moment of one of its partials, otherwise −1: the held note's partials that the jump
