@@ -118,10 +118,8 @@ constexpr float FormantPartialMargin = 0.05f;
 constexpr int LargestSungMultiple = 6;
 constexpr float SungMultipleTolerance = 0.02f;
 // A leap up that far is taken at once (as a clear leap) only where the samples repeat at least this
-// well at the new pitch, or where it is two octaves in tune (4 times the held note, within
-// SungMultipleTolerance).
+// well at the new pitch, sung in tune or not.
 constexpr float FarLeapClearPeriodicity = 0.9f;
-constexpr int TwoOctaves = 4;
 
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
@@ -291,8 +289,12 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
     // Leaps up by two octaves or more are rare in singing, and the period of a partial at the formants
     // of a low note lies there (see HeldNoteUnderAFormantPartial): where the samples repeat at it only
     // fairly clearly, as they do at such a partial, the post-processing judges it (it refuses a single
-    // moment). Two octaves in tune, the one leap that far that melodies have, is taken as any other.
-    const bool isFarLeapUp = IsFarAboveTheHeldNote(pitch, TwoOctaves);
+    // moment). That holds for two octaves in tune as well: a formant of "a" lies on the 4th partial of
+    // a low note, and where the spectrum cannot tell the held note's 3rd partial next to it (on the
+    // short stretch of a fast song's beat it blurs into the spread of the partial), nothing else
+    // can. A leap sung that far is reported from its next analysis on, a stretch or two later where
+    // the note before rings on.
+    const bool isFarLeapUp = IsFarAboveTheHeldNote(pitch);
     const bool isClear = pitch > 0 && lastPeriodicity >= (isFarLeapUp ? FarLeapClearPeriodicity : ClearPeriodicity);
     // A pitch below the lowest sung note (a moment of mains hum, a knock on the phone) is none of them,
     // nor is the octave below a held note as long as its period goes on repeating (see
@@ -309,9 +311,8 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
     return DynamicPostProcessing(pitch);
 }
 
-bool DywaPitchTracker::IsFarAboveTheHeldNote(float pitch, int largestSungMultiple) const {
-    return pitch > 0 && prevPitch > 0 && pitch >= FormantPartial::SmallestRatio * prevPitch &&
-           CommonPeriod::MultipleWithin(pitch, prevPitch, largestSungMultiple, SungMultipleTolerance) == 0;
+bool DywaPitchTracker::IsFarAboveTheHeldNote(float pitch) const {
+    return pitch > 0 && prevPitch > 0 && pitch >= FormantPartial::SmallestRatio * prevPitch;
 }
 
 // Every multiple of a period repeats about as well as the period itself, and in loud noise the
@@ -603,7 +604,7 @@ float DywaPitchTracker::OctaveAboveAsTheSmallerStep(float pitch) const {
 // note's 3rd and 5th partials lie below the partial found and are none of its own partials; after a
 // leap they fade with the note before, under a formant they go on sounding next to it.
 float DywaPitchTracker::HeldNoteUnderAFormantPartial(std::span<const float> stretch, float pitch) {
-    if (pitchConfidence < 1 || !(pitch > 0) || !(prevPitch > 0) || pitch < FormantPartial::SmallestRatio * prevPitch) {
+    if (pitchConfidence < 1 || !IsFarAboveTheHeldNote(pitch)) {
         return pitch;
     }
     const PeriodVerifier::Peak held = LaterHalfPeak(static_cast<float>(sampleRateHz) / prevPitch);
@@ -614,8 +615,9 @@ float DywaPitchTracker::HeldNoteUnderAFormantPartial(std::span<const float> stre
         // whose partials ring on).
         return heldPeriodCount > AnalysesAfterALeap && HeldNotePartialsSound(stretch, pitch) ? prevPitch : pitch;
     }
-    const bool repeatsBetter =
-        IsFarAboveTheHeldNote(pitch, LargestSungMultiple) && held.periodicity >= lastPeriodicity + FormantPartialMargin;
+    const bool isSungInTune =
+        CommonPeriod::MultipleWithin(pitch, prevPitch, LargestSungMultiple, SungMultipleTolerance) != 0;
+    const bool repeatsBetter = !isSungInTune && held.periodicity >= lastPeriodicity + FormantPartialMargin;
     if (!repeatsBetter && !HeldNotePartialsSound(stretch, pitch)) {
         return pitch;
     }

@@ -168,9 +168,8 @@ private:
     bool HeldNotePartialsSound(std::span<const float> stretch, float pitch);
     // The spectrum of `stretch`, the stretch of this analysis: prepared once however many rules ask.
     const SpectrumProbe& SpectrumOf(std::span<const float> stretch);
-    // Whether `pitch` lies two octaves less a half-tone or more above the held note, and not within
-    // SungMultipleTolerance of 2 to largestSungMultiple times it (a leap sung in tune).
-    bool IsFarAboveTheHeldNote(float pitch, int largestSungMultiple) const;
+    // Whether `pitch` lies two octaves less a half-tone or more above the held note.
+    bool IsFarAboveTheHeldNote(float pitch) const;
     // For the next call: how periodic the later half of the prepared stretch is at a half, third and
     // quarter of the held note's period (all −1 without a held note or a verified stretch).
     void RememberHeldFractionPeriodicities(bool isVerified);

@@ -1431,18 +1431,20 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapUpByTwoOctavesOrMoreIsFollowed) {
     }
 }
 
-// A low note held from C2 to D3 whose stretch in the middle is, for a moment, a tone two octaves and
-// a half-tone to two octaves and a ninth above it, all in loud pink noise: the samples repeat at the
-// tone only fairly clearly, as they do at a partial at the formants of a low voice. The moment is not
-// reported (before, it was taken as a clear leap nearly every time); a leap up by two octaves or
-// more that goes on is followed from its second stretch (LeapUpByTwoOctavesOrMoreIsFollowed).
+// A low note held from C2 to D3 whose stretch in the middle is, for a moment, a tone two octaves to
+// two octaves and a ninth above it, all in loud pink noise: the samples repeat at the tone only fairly
+// clearly, as they do at a partial at the formants of a low voice. The moment is not reported (before,
+// it was taken as a clear leap nearly every time; two octaves in tune, the 4th partial, 9 of 15 times
+// while it was taken wherever the samples repeat clearly); a leap up by two octaves or more that goes
+// on is followed from its second stretch, or its third where the note before rings on
+// (LeapUpByTwoOctavesOrMoreIsFollowed).
 TEST(DywaAudioSamplesAnalyzerTest, MomentFarAboveTheHeldNoteInNoiseIsNotTakenAtOnce) {
     constexpr int Beat = 2048;
     constexpr int Stretches = 10;
     constexpr int MomentStretch = 6;
     int moments = 0;
     int taken = 0;
-    for (const int above : {25, 27, 29, 33}) {
+    for (const int above : {24, 25, 27, 29, 33}) {
         for (int midiNote = 36; midiNote <= 50; ++midiNote) {
             const std::vector<double> held = audiotest::HarmonicTone(
                 audiotest::NoteFrequency(midiNote), {1, 0.6, 0.4, 0.25, 0.1}, 44100, Beat * Stretches, 3);
