@@ -373,7 +373,7 @@ std::vector<Analysis> AnalyseAsTheBeatPitchSender(const Melody& melody) {
                                                                                  0, 1, 5, buffer, raw));
             analysis.results[3] = yin.Analyze(buffer, tap.lastStart, tap.lastEnd, mapping);
             analysis.results[4] = yinFft.Analyze(buffer, tap.lastStart, tap.lastEnd, mapping);
-            const int n = std::min(NumberUtils::FloorPowerOfTwo(tap.lastEnd - tap.lastStart), 2048);
+            const int n = std::min(AbstractAudioSamplesAnalyzer::PreviousPowerOfTwo(tap.lastEnd - tap.lastStart), 2048);
             const double bufferStart = position - 1000.0;
             const double from = bufferStart + 1000.0 * tap.lastStart / SampleRateHz;
             const double to = from + 1000.0 * n / SampleRateHz;

@@ -29,7 +29,6 @@
 #include "core/audio/CamdAudioSamplesAnalyzer.h"
 #include "core/audio/DywaAudioSamplesAnalyzer.h"
 #include "core/audio/MicPitchTracker.h"
-#include "core/util/NumberUtils.h"
 #include "corpus/AubioPitchDetector.h"
 #include "corpus/MidiFile.h"
 #include "corpus/TimbreCorpus.h"
@@ -110,7 +109,7 @@ private:
     // DYWA's wavelet alone (checked against the periodicity of the samples or not), without the
     // post-processing over successive beats.
     int WaveletNote(std::span<const float> buffer, int start, int end, int noiseSuppression, bool checked) {
-        const int n = std::min(NumberUtils::FloorPowerOfTwo(end - start), dywa.MaxSampleLength());
+        const int n = std::min(AbstractAudioSamplesAnalyzer::PreviousPowerOfTwo(end - start), dywa.MaxSampleLength());
         if (n < AbstractAudioSamplesAnalyzer::MinSampleLength ||
             !AbstractAudioSamplesAnalyzer::IsAboveNoiseSuppressionThreshold(buffer, start, start + n,
                                                                             noiseSuppression)) {

@@ -1,7 +1,6 @@
 #include "corpus/AubioPitchDetector.h"
 
 #include "core/audio/AbstractAudioSamplesAnalyzer.h"
-#include "core/util/NumberUtils.h"
 
 #include <algorithm>
 #include <utility>
@@ -36,7 +35,7 @@ float AubioPitchDetector::Analyze(std::span<const float> buffer, int startIndexI
     if (n < AbstractAudioSamplesAnalyzer::MinSampleLength) {
         return 0;
     }
-    n = std::min(NumberUtils::FloorPowerOfTwo(n), 2048);
+    n = std::min(AbstractAudioSamplesAnalyzer::PreviousPowerOfTwo(n), 2048);
     if (!AbstractAudioSamplesAnalyzer::IsAboveNoiseSuppressionThreshold(
             buffer, startIndexInclusive, startIndexInclusive + n, noiseSuppressionPercent)) {
         return 0;

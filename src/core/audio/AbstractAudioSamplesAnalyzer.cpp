@@ -44,7 +44,7 @@ float ToFloat(double value) {
 }  // namespace
 
 AbstractAudioSamplesAnalyzer::AbstractAudioSamplesAnalyzer(int maxSampleLength)
-    : maxSampleLength(NumberUtils::FloorPowerOfTwo(maxSampleLength)) {
+    : maxSampleLength(PreviousPowerOfTwo(maxSampleLength)) {
     if (maxSampleLength < MinSampleLength) {
         throw std::invalid_argument("The longest stretch to analyse must be at least " +
                                     std::to_string(MinSampleLength) + " samples, not " +
@@ -63,7 +63,7 @@ std::optional<PitchEvent> AbstractAudioSamplesAnalyzer::ProcessAudioSamples(std:
     if (sampleCount < MinSampleLength) {
         return std::nullopt;
     }
-    sampleCount = std::min(NumberUtils::FloorPowerOfTwo(sampleCount), maxSampleLength);
+    sampleCount = std::min(PreviousPowerOfTwo(sampleCount), maxSampleLength);
 
     std::span<float> stretch =
         sampleBuffer.subspan(static_cast<std::size_t>(range.start), static_cast<std::size_t>(sampleCount));
@@ -108,6 +108,17 @@ bool AbstractAudioSamplesAnalyzer::IsAboveNoiseSuppressionThreshold(std::span<co
         }
     }
     return false;
+}
+
+int AbstractAudioSamplesAnalyzer::PreviousPowerOfTwo(int x) {
+    if (x <= 0) {
+        return 0;
+    }
+    unsigned int power = 1;
+    while (power <= static_cast<unsigned int>(x) / 2) {
+        power *= 2;
+    }
+    return static_cast<int>(power);
 }
 
 std::optional<PitchEvent> AbstractAudioSamplesAnalyzer::AnalyzeBeat(const SongMeta& songMeta, int beat,

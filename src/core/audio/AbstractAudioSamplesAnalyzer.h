@@ -38,6 +38,8 @@ public:
     // sample of the range has an absolute value of at least percent / 100.
     static bool IsAboveNoiseSuppressionThreshold(std::span<const float> sampleBuffer, int startIndexInclusive,
                                                  int endIndexExclusive, int noiseSuppressionPercent);
+    // The largest power of two not greater than x; 0 for 0 or less.
+    static int PreviousPowerOfTwo(int x);
 
     // The pitch of the samples that belong to `beat` of the song, given that the newest sample of
     // micSampleBuffer belongs to the song position positionInSongInMillis − micDelayInMillis.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/audio/DywaWavelet.h"
 #include "core/audio/PeriodChooser.h"
 #include "core/audio/PeriodVerifier.h"
 #include "core/audio/SpectrumProbe.h"
@@ -12,9 +11,9 @@
 
 namespace vocarix {
 
-// Fundamental frequency by the dynamic wavelet method (DywaWavelet: the most frequent distance between
-// the first maximum, and minimum, after each zero crossing, on the signal and on halved copies of it,
-// until two consecutive levels agree). The period found is then checked against how
+// Fundamental frequency by the dynamic wavelet method: the most frequent distance between the first
+// maximum (and minimum) after each zero crossing is taken as the period, on the signal and on halved
+// copies of it, until two consecutive levels agree. The period found is then checked against how
 // periodic the samples are (PeriodVerifier): with strong second and third harmonics, in noise or
 // in a reverberant room the levels can agree on two, three or four periods, and at the start of a
 // note the wavelet still hears the note before. A held note is kept over a sudden octave jump up that
@@ -32,8 +31,15 @@ namespace vocarix {
 // stretch grows them once.
 class DywaPitchTracker {
 public:
-    // The wavelet's frequencies are for this sampling rate (see DywaWavelet).
-    static constexpr int WaveletSampleRateHz = DywaWavelet::SampleRateHz;
+    static constexpr int WaveletSampleRateHz = 44100;
+    // Most wavelet levels computed.
+    static constexpr int MaxFlwtLevels = 6;
+    // Highest frequency looked for, in Hz; sets the minimum distance between extrema.
+    static constexpr float MaxFrequency = 3000;
+    // Each extremum is paired with the next DifferenceLevelsN − 1 extrema of its kind.
+    static constexpr int DifferenceLevelsN = 3;
+    // Share of the largest amplitude that an extremum must reach.
+    static constexpr float MaximaThresholdRatio = 0.75f;
 
     explicit DywaPitchTracker(int maxSampleCount = 2048);
 
@@ -49,9 +55,7 @@ public:
     void ClearPitchHistory();
 
     // The raw wavelet frequency in Hz for 44100 Hz sampling, or 0 for none (no smoothing).
-    float ComputeWaveletPitch(std::span<const float> samples, int startsample, int samplecount) {
-        return wavelet.ComputePitch(samples, startsample, samplecount);
-    }
+    float ComputeWaveletPitch(std::span<const float> samples, int startsample, int samplecount);
     // The wavelet frequency `waveletPitch` (for 44100 Hz sampling, 0 for none) of the same samples,
     // checked against how periodic the samples are near its period, at its half, third, quarter and
     // fifth and at its double (without a wavelet period: at the periods of its levels): a sub-harmonic or
@@ -74,7 +78,19 @@ public:
     float PrevPitch() const { return prevPitch; }
     int PitchConfidence() const { return pitchConfidence; }
 
+    // The value itself for a positive power of two, otherwise the next lower power of two; 0 for 0
+    // or less.
+    static int FloorPowerOf2(int value);
+
+    // The distance d from 0 to count − 1 whose window d − delta to d + delta (within 0 to count − 1)
+    // of the histogram holds the most counted distances; on a tie the double of the best so far wins.
+    // The window sum slides along d, and the search ends where the histogram does: entries above
+    // largestDistance (−1 for an empty histogram) must be 0. The result equals summing each window
+    // anew over all d.
+    static int FindModeDistance(std::span<const int> histogram, int count, int delta, int largestDistance);
+
 private:
+    void EnsureCapacity(int sampleCount);
     // The verified pitch taken at once on a clear leap (or, in a stretch verified, a leap down or up to
     // an octave from a held note that has ended, or up an octave from one whose odd partials are
     // gone), otherwise post-processed.
@@ -192,6 +208,9 @@ private:
     // none or an unverified stretch), the worst periodicity at its half period in the prepared
     // stretch among them and the sum of those periodicities, and keeps the note before it.
     void RememberHeldPeriod(float pitch);
+    void FindExtrema(const float* a, int count, float dc, float threshold, int delta);
+    // Counts the distances of each position to the next DifferenceLevelsN − 1; returns the largest.
+    int AddDistances(const std::vector<int>& positions, int positionCount);
 
     int sampleRateHz = WaveletSampleRateHz;
     float prevPitch = -1;
@@ -199,7 +218,17 @@ private:
     // The pitch refused by the previous call, −1 for none.
     float rejectedPitch = -1;
 
-    DywaWavelet wavelet;
+    std::vector<float> samplesWork;
+    std::vector<int> distances;
+    std::vector<int> minimaPositions;
+    std::vector<int> maximaPositions;
+    // Per sample of a level: 1 where the extrema search must look closely.
+    std::vector<std::uint8_t> eventMarks;
+    int minimaCount = 0;
+    int maximaCount = 0;
+    // The distance each level of the last wavelet computation found, in samples of the original
+    // rate (NaN where a level found none or was not reached).
+    std::array<float, MaxFlwtLevels> levelPeriods{};
 
     // How periodic the samples were at the period of the last verified pitch, or their later half
     // where it repeats more clearly at it (−1: no candidate).

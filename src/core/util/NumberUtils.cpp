@@ -92,15 +92,4 @@ int NumberUtils::Mod(int a, int n) {
     return remainder != 0 && (remainder < 0) != (n < 0) ? remainder + n : remainder;
 }
 
-int NumberUtils::FloorPowerOfTwo(int value) {
-    if (value <= 0) {
-        return 0;
-    }
-    unsigned int power = 1;
-    while (power <= static_cast<unsigned int>(value) / 2) {
-        power *= 2;
-    }
-    return static_cast<int>(power);
-}
-
 }  // namespace vocarix

@@ -33,10 +33,6 @@ public:
     // The remainder of a / n with the sign of n: 0 … n−1 for n > 0, n+1 … 0 for n < 0; n = 0 gives a.
     static int Mod(int a, int n);
 
-    // The largest power of two not greater than value (the length of stretch an analysis takes); 0
-    // for 0 or less.
-    static int FloorPowerOfTwo(int value);
-
     // The items sorted in their natural order, then the one at position count / 2 (for an even count
     // the upper of the two middle items, no averaging); a default value for no items.
     template <class Range>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace vocarix;
@@ -140,6 +141,15 @@ TEST(AbstractAudioSamplesAnalyzerTest, StaticHelpers) {
 
     EXPECT_TRUE(AbstractAudioSamplesAnalyzer::IsAboveNoiseSuppressionThreshold(buffer, 5, 5, 0));
     EXPECT_FALSE(AbstractAudioSamplesAnalyzer::IsAboveNoiseSuppressionThreshold(buffer, 5, 5, 5));
+
+    struct Row {
+        int x;
+        int expected;
+    };
+    for (const Row row : {Row{0, 0}, Row{-4, 0}, Row{1, 1}, Row{2, 2}, Row{3, 2}, Row{255, 128}, Row{256, 256},
+                          Row{1500, 1024}, Row{2049, 2048}, Row{std::numeric_limits<int>::max(), 1 << 30}}) {
+        EXPECT_EQ(AbstractAudioSamplesAnalyzer::PreviousPowerOfTwo(row.x), row.expected) << row.x;
+    }
 }
 
 TEST(AbstractAudioSamplesAnalyzerTest, RejectsTooShortLongestStretch) {

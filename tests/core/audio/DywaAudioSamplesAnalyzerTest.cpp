@@ -84,6 +84,8 @@ TEST(DywaPitchTrackerTest, OddLengthsAndOffsetsUseTheLowerPowerOfTwo) {
     }
     DywaPitchTracker tracker;
     EXPECT_EQ(tracker.ComputeWaveletPitch(samples, 4000, 2048), 0);  // would read past the end
+    EXPECT_EQ(DywaPitchTracker::FloorPowerOf2(1028), 1024);
+    EXPECT_EQ(DywaPitchTracker::FloorPowerOf2(2048), 2048);
 }
 
 TEST(DywaAudioSamplesAnalyzerTest, OddBufferSizesThroughTheFrame) {

@@ -3,7 +3,6 @@
 #include "DywaReference.h"
 #include "SignalGenerator.h"
 #include "core/audio/DywaPitchTracker.h"
-#include "core/audio/DywaWavelet.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +108,7 @@ TEST(DywaEquivalenceTest, ModeSearchEqualsSummingEachWindow) {
                 best = d;
             }
         }
-        ASSERT_EQ(DywaWavelet::FindModeDistance(histogram, count, delta, largest), best)
+        ASSERT_EQ(DywaPitchTracker::FindModeDistance(histogram, count, delta, largest), best)
             << "count " << count << ", delta " << delta;
     }
 }

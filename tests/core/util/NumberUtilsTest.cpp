@@ -59,14 +59,3 @@ TEST(NumberUtilsTest, Clamp) {
     EXPECT_EQ(NumberUtils::Clamp(15, 0, 10), 10);
     EXPECT_EQ(NumberUtils::Clamp(7, 0, 10), 7);
 }
-
-TEST(NumberUtilsTest, FloorPowerOfTwo) {
-    struct Row {
-        int value;
-        int expected;
-    };
-    for (const Row row : {Row{0, 0}, Row{-4, 0}, Row{1, 1}, Row{2, 2}, Row{3, 2}, Row{255, 128}, Row{256, 256},
-                          Row{1500, 1024}, Row{2049, 2048}, Row{IntMax, 1 << 30}}) {
-        EXPECT_EQ(NumberUtils::FloorPowerOfTwo(row.value), row.expected) << row.value;
-    }
-}
