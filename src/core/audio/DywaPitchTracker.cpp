@@ -292,8 +292,9 @@ float DywaPitchTracker::FollowPitch(float pitch, bool isVerified) {
     // moment). That holds for two octaves in tune as well: a formant of "a" lies on the 4th partial of
     // a low note, and where the spectrum cannot tell the held note's 3rd partial next to it (on the
     // short stretch of a fast song's beat it blurs into the spread of the partial), nothing else
-    // can. A leap sung that far is reported from its next analysis on, a stretch or two later where
-    // the note before rings on.
+    // can. A leap sung that far is taken at once where the samples repeat at it that strictly (a dry
+    // voice), otherwise from the next analysis on, or a stretch or two later where the note before
+    // rings on.
     const bool isFarLeapUp = IsFarAboveTheHeldNote(pitch);
     const bool isClear = pitch > 0 && lastPeriodicity >= (isFarLeapUp ? FarLeapClearPeriodicity : ClearPeriodicity);
     // A pitch below the lowest sung note (a moment of mains hum, a knock on the phone) is none of them,
