@@ -192,6 +192,8 @@ int CommonPeriod::SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe
             return sounds(2) ? 2 : sounds(4) ? 4 : 3;
         case 4:
             return sounds(3) ? 3 : 4;
+        case 5:
+            return sounds(3) ? 3 : sounds(4) ? 4 : sounds(6) ? 6 : sounds(8) ? 8 : 5;
         default:
             return 1;
     }

@@ -49,8 +49,9 @@ public:
     // half times it), where neither of two notes sharing the period, nor noise, puts a peak.
     static constexpr double SungFundamentalLevel = 0.178;
     static constexpr double SungFundamentalProminence = 2.5;
-    // Pitches found this many times below the held note, within SungMultipleTolerance, are looked at.
-    static constexpr int MaxMultipleBelowHeld = 4;
+    // Pitches found this many times below the held note, within SungMultipleTolerance, are looked at
+    // (five times: the common period of the held note and a third or a sixth from it).
+    static constexpr int MaxMultipleBelowHeld = 5;
     static constexpr float SungMultipleTolerance = 0.03f;
     // The note before rings on for a few beats only: a pitch found without its fundamental in more
     // analyses in a row than this is taken as found (a note sung through a microphone that leaves out
@@ -126,10 +127,12 @@ public:
     // fundamental in the stretch `probe` is prepared with (cyclesPerSample: the pitch found): the
     // multiple of it that is being sung. A fifth up from the held note where the 3rd partial sounds
     // (held twice the pitch), a fifth down where the 2nd does or a fourth up where the 4th does (three
-    // times), a fourth down where the 3rd does (four times); otherwise heldMultiple, the held note
-    // itself, whose octave or twelfth below has no fundamental either. 1 where the fundamental sounds,
-    // or where the 5th and 7th partials both do, which no common period of such steps has but a note
-    // whose fundamental the voice or the microphone leaves out keeps: the pitch found is a note.
+    // times), a fourth down where the 3rd does (four times), a major sixth down, a major third down, a
+    // minor third up or a minor sixth up where the 3rd, 4th, 6th or 8th does, the lowest first (five
+    // times); otherwise heldMultiple, the held note itself, whose octave, twelfth or lower
+    // sub-harmonic has no fundamental either. 1 where the fundamental sounds, or where the 5th and 7th
+    // partials both do, which no common period of such steps has but a note whose fundamental the
+    // voice or the microphone leaves out keeps: the pitch found is a note.
     static int SungMultipleOverAnAbsentFundamental(const SpectrumProbe& probe, double cyclesPerSample,
                                                    int heldMultiple);
 };

@@ -148,7 +148,7 @@ private:
     // (up to a fifth, and not the held note itself) and the later half repeats there nearly as well;
     // otherwise `pitch`.
     float OctaveAboveAsTheSmallerStep(float pitch) const;
-    // The note being sung in place of `pitch` (scaled to SampleRateHz) where `pitch` lies 2, 3 or 4
+    // The note being sung in place of `pitch` (scaled to SampleRateHz) where `pitch` lies 2 to 5
     // times below the held note (or, just after a leap, below the note before it) and has no
     // fundamental in `stretch`: the common period of that note and a new note, or a sub-harmonic of it (see
     // CommonPeriod::SungMultipleOverAnAbsentFundamental), for at most

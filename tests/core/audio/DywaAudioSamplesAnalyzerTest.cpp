@@ -958,6 +958,27 @@ TEST(DywaAudioSamplesAnalyzerTest, LeapThroughALongReverberationGivesTheNewNoteN
     }
 }
 
+// The same through 200 and 300 ms for the steps whose common period with the held note is a fifth of
+// the held note's frequency (two octaves and a major third below it): a major third down, a minor
+// third up and a major sixth down. The common period has no fundamental, and its partial that is
+// the new note sounds (its 4th, 6th or 3rd): the new note is reported on 428 of the 480 stretches
+// from the second after the leap on, the common period on 2 (before, 396 and 18).
+TEST(DywaAudioSamplesAnalyzerTest, LeapByAThirdOrASixthThroughALongReverberationGivesTheNewNote) {
+    int stretches = 0;
+    int atTheCommonPeriod = 0;
+    for (const int reverberationMillis : {200, 300}) {
+        for (const int interval : {-4, 3, -9}) {
+            const audiotest::LeapCount leaps =
+                audiotest::LeapsThroughTheReverberation(MakeDywa, interval, reverberationMillis);
+            EXPECT_GE(leaps.right, leaps.stretches * 2 / 3) << "interval " << interval << ", " << reverberationMillis
+                                                            << " ms: " << leaps.right << " of " << leaps.stretches;
+            stretches += leaps.stretches;
+            atTheCommonPeriod += leaps.atTheCommonPeriod;
+        }
+    }
+    EXPECT_LE(atTheCommonPeriod, stretches / 100) << atTheCommonPeriod << " of " << stretches;
+}
+
 // Leaps down by a fifth from each note from A2 to G4 (audiotest::LeapsDownByAFifthAtTheCommonPeriod), a
 // quarter or three eighths into a stretch, through 100, 150 and 200 ms of reverberation, two voices with
 // a clear fundamental: the stretch the leap is in can come out as neither note (a blend, taken as a leap), and the next
