@@ -121,6 +121,19 @@ constexpr float SungMultipleTolerance = 0.02f;
 // well at the new pitch, sung in tune or not.
 constexpr float FarLeapClearPeriodicity = 0.9f;
 
+// A pitch found a half-tone to a fifth from the held note can be the two blended at the start of the
+// new one (see NewNoteOutOfABlendWithTheHeldOne). The held note cancelled, the new note is taken
+// where at least this share of the stretch's energy remains, repeats at least this well within this
+// share of the pitch found (about three half-tones), and lies a quarter-tone or more beyond it. A
+// stretch that repeats at the pitch found this strictly holds one note alone.
+constexpr float BlendNearlyStrictPeriodicity = 0.97f;
+constexpr float BlendSmallestStep = 1.059f;
+constexpr float BlendLargestStep = 1.5f;
+constexpr float BlendSmallestResidualShare = 0.12f;
+constexpr float BlendNewNotePeriodicity = 0.8f;
+constexpr float BlendSearchRelativeShift = 0.2f;
+constexpr float BlendSmallestMove = 1.029f;
+
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
     return a > b ? a / b : b / a;
@@ -205,6 +218,7 @@ int NextMark(const std::uint8_t* marks, int from, int count) {
 
 DywaPitchTracker::DywaPitchTracker(int maxSampleCount)
     : periodVerifier(FloorPowerOf2(std::max(maxSampleCount, 1))),
+      heldNoteCanceller(FloorPowerOf2(std::max(maxSampleCount, 1))),
       spectrumProbe(FloorPowerOf2(std::max(maxSampleCount, 1))) {
     EnsureCapacity(FloorPowerOf2(std::max(maxSampleCount, 1)));
 }
@@ -264,6 +278,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
     if (isVerified) {
         const std::span<const float> stretch = samples.subspan(static_cast<std::size_t>(startsample),
                                                                static_cast<std::size_t>(FloorPowerOf2(samplecount)));
+        pitch = NewNoteOutOfABlendWithTheHeldOne(stretch, pitch);
         pitch = HeldNoteOverTheNoteLeftAbove(stretch, pitch);
         pitch = HeldPitchOverOctaveJump(stretch, pitch);
         pitch = NoteInTheCommonPeriod(stretch, pitch);
@@ -406,6 +421,41 @@ float DywaPitchTracker::HeldNoteOverTheNoteLeftAbove(std::span<const float> stre
     }
     lastPeriodicity = held.periodicity;
     return rate / held.period;
+}
+
+// At the start of a note the stretch holds the end of the held note and the beginning of the new
+// one, and where they lie a few half-tones apart the samples repeat best at a period between the two:
+// the pitch found is neither note (a step from D4 to F4 comes out as E4). With the held note
+// cancelled, what remains repeats at the new note's period; it is taken where it lies beyond the
+// pitch found, away from the held note, repeats clearly and holds enough of the stretch's energy
+// not to be the held note's own unsteadiness. Over a step of less than a half-tone the peaks of the
+// two notes blend into one that the cancellation pushes away from the held note by itself.
+float DywaPitchTracker::NewNoteOutOfABlendWithTheHeldOne(std::span<const float> stretch, float pitch) {
+    if (!(pitch > 0) || !(prevPitch > 0) || pitchConfidence < HeldConfidence ||
+        lastPeriodicity >= BlendNearlyStrictPeriodicity) {
+        return pitch;
+    }
+    const float step = StepRatio(pitch, prevPitch);
+    if (step < BlendSmallestStep || step > BlendLargestStep) {
+        return pitch;
+    }
+    const float rate = static_cast<float>(sampleRateHz);
+    if (!heldNoteCanceller.Cancel(stretch, rate / prevPitch) ||
+        heldNoteCanceller.ResidualShare() < BlendSmallestResidualShare) {
+        return pitch;
+    }
+    const PeriodVerifier::Peak remaining = heldNoteCanceller.FindPeak(rate / pitch, BlendSearchRelativeShift);
+    if (!(remaining.periodicity >= BlendNewNotePeriodicity)) {
+        return pitch;
+    }
+    const float newPitch = rate / remaining.period;
+    const bool isBeyond = pitch > prevPitch ? newPitch > pitch : newPitch < pitch;
+    if (!isBeyond || StepRatio(newPitch, pitch) < BlendSmallestMove || newPitch > PeriodChooser::HighestSungFrequency ||
+        newPitch < PeriodChooser::LowestSungFrequency) {
+        return pitch;
+    }
+    lastPeriodicity = std::max(lastPeriodicity, remaining.periodicity);
+    return newPitch;
 }
 
 // A jump up by an octave, an octave and a fifth or two octaves from a held note is a moment of it

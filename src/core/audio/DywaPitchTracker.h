@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/audio/HeldNoteCanceller.h"
 #include "core/audio/PeriodChooser.h"
 #include "core/audio/PeriodVerifier.h"
 #include "core/audio/SpectrumProbe.h"
@@ -113,6 +114,11 @@ private:
     // (MinPeriodicity or better) and the held note's 3rd partial sounds in `stretch`
     // (CommonPeriod::ThirdPartialSounds).
     float HeldNoteOverTheNoteLeftAbove(std::span<const float> stretch, float pitch);
+    // The new note in place of `pitch` (scaled to SampleRateHz) where `pitch` lies a half-tone to a
+    // fifth from the held note and, the held note cancelled in `stretch` (HeldNoteCanceller), what
+    // remains repeats clearly at a pitch beyond it: the stretch blends the end of the held note with
+    // the start of the new one. Otherwise `pitch`.
+    float NewNoteOutOfABlendWithTheHeldOne(std::span<const float> stretch, float pitch);
     // The held pitch (refined to the later half of the prepared stretch) in place of a sudden octave
     // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four
     // times a held note's frequency at which the later half repeats clearly worse than at the held
@@ -248,6 +254,7 @@ private:
     float noteBeforeHalfPeriodicity = 1;
     int noteBeforeCount = 0;
     PeriodVerifier periodVerifier;
+    HeldNoteCanceller heldNoteCanceller;
     // The period whose half, third and quarter the later half of the stretch was last checked at
     // (0: not checked), and how periodic it was there.
     float laterHalfFractionsPeriod = 0;

@@ -332,8 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DywaTimbreTest,
 TEST(DywaPitchTrackerTest, DisagreeingWaveletLevelsInLoudNoiseGiveTheNoteNotItsSubHarmonic) {
     int disagreeing = 0;
     int subHarmonics = 0;
-    for (const std::vector<double>& amplitudes : std::vector<std::vector<double>>{
-             {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {1, 0.4, 0.25, 0.1}, {0.5, 1, 0.9, 0.4, 0.3}}) {
+    for (const std::vector<double>& amplitudes : audiotest::ThreeTimbres()) {
         for (const double noiseToSignal : {1.0, 1.4}) {
             for (int midiNote = 45; midiNote <= 79; ++midiNote) {
                 for (unsigned seed = 1; seed <= 28; ++seed) {
@@ -363,8 +362,7 @@ TEST(DywaPitchTrackerTest, DisagreeingWaveletLevelsInLoudNoiseGiveTheNoteNotItsS
 // reported the note before, now 3).
 TEST(DywaAudioSamplesAnalyzerTest, StepOfAWholeToneOrMoreInLoudNoiseIsNoSmallChangeOfTheHeldNote) {
     constexpr int Beat = 2048;
-    const std::vector<std::vector<double>> timbres = {
-        {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {1, 0.4, 0.25, 0.1}, {0.5, 1, 0.9, 0.4, 0.3}};
+    const std::vector<std::vector<double>>& timbres = audiotest::ThreeTimbres();
     int noteBefore = 0;
     for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
         for (int midiNote = 45; midiNote <= 76; ++midiNote) {
@@ -1097,8 +1095,7 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWithTheNoteBeforeDyingAwayGivesTheNewNote
 // one (before, 482 of the 648 first stretches gave the new note, now 537).
 TEST(DywaAudioSamplesAnalyzerTest, StepInARoomGivesTheNewNoteWhereTheLaterHalfRepeatsALittleLessClearly) {
     constexpr int Beat = 2048;
-    const std::vector<std::vector<double>> timbres = {
-        {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {1, 0.4, 0.25, 0.1}, {0.5, 1, 0.9, 0.4, 0.3}};
+    const std::vector<std::vector<double>>& timbres = audiotest::ThreeTimbres();
     int steps = 0;
     int right = 0;
     for (const double noiseGain : {0.0, 0.6}) {
@@ -1117,6 +1114,43 @@ TEST(DywaAudioSamplesAnalyzerTest, StepInARoomGivesTheNewNoteWhereTheLaterHalfRe
         }
     }
     EXPECT_GE(right, steps * 4 / 5) << right << " of " << steps;
+}
+
+// Steps of two to five half-tones, up and down, from notes held for four stretches, the note before
+// ringing on in a room (dying away over 80 or 150 ms) while the new one swells in over 30 ms from the
+// start of a stretch, dry and in pink noise at 0.3 of the voice: the first stretch of the new note
+// repeats best at a period between the two notes. With the held note cancelled, the new note is
+// found (before, of 1,248 steps the first stretch gave the new note on 364 and a note between the
+// two on 266; now on 538 and 92).
+TEST(DywaAudioSamplesAnalyzerTest, StepWhileTheHeldNoteRingsOnGivesTheNewNoteNotOneBetween) {
+    constexpr int Beat = 2048;
+    const std::vector<std::vector<double>>& timbres = audiotest::ThreeTimbres();
+    int steps = 0;
+    int right = 0;
+    int between = 0;
+    for (const double noiseGain : {0.0, 0.3}) {
+        for (const int reverberationMillis : {80, 150}) {
+            for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
+                for (int from = 50; from <= 74; from += 2) {
+                    for (const int step : {-5, -4, -3, -2, 2, 3, 4, 5}) {
+                        const int to = from + step;
+                        DywaAudioSamplesAnalyzer analyzer(44100, 2048);
+                        const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
+                            analyzer, audiotest::NotesInAReverberantRoom(
+                                          {{from, 0}, {to, 4 * Beat}}, 6 * Beat, reverberationMillis, noiseGain,
+                                          static_cast<unsigned>(to * 13 + step) + timbre, timbres[timbre]));
+                        ASSERT_EQ(results[3], PitchEvent(from)) << from << " to " << to;
+                        ++steps;
+                        const int found = results[4] ? results[4]->MidiNote() : -1;
+                        right += found == to;
+                        between += std::min(from, to) < found && found < std::max(from, to);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(right, steps * 2 / 5) << right << " of " << steps;
+    EXPECT_LE(between, steps / 10) << between << " of " << steps;
 }
 
 // A step by a major third or a fourth up, or a major third down, with the note before dying away

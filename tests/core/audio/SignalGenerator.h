@@ -271,6 +271,14 @@ inline std::vector<float> HeldNoteWithAMomentOfItsSecondPartial(double f0, const
     return samples;
 }
 
+// Harmonic amplitudes of three voiced timbres: the 2nd and 3rd partials stronger than the
+// fundamental, a strong fundamental, and the 2nd partial the strongest.
+inline const std::vector<std::vector<double>>& ThreeTimbres() {
+    static const std::vector<std::vector<double>> timbres = {
+        {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {1, 0.4, 0.25, 0.1}, {0.5, 1, 0.9, 0.4, 0.3}};
+    return timbres;
+}
+
 // Harmonic amplitudes of an "a" sung at f0: resonances near 700, 1220 and 2600 Hz.
 inline std::vector<double> VowelA(double f0) {
     std::vector<double> amplitudes;

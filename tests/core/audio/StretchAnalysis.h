@@ -100,8 +100,7 @@ CommonPeriodCount StepsTakenForTheirCommonPeriod(MakeAnalyzer makeAnalyzer, int 
     constexpr int Beat = 2048;
     constexpr int StepStretch = 4;
     constexpr int Stretches = 9;
-    const std::vector<std::vector<double>> timbres = {
-        {0.3, 1, 0.8, 0.5, 0.4, 0.3, 0.2}, {1, 0.4, 0.25, 0.1}, {0.5, 1, 0.9, 0.4, 0.3}};
+    const std::vector<std::vector<double>>& timbres = ThreeTimbres();
     CommonPeriodCount count;
     for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
         for (int toMidiNote = 48; toMidiNote <= 76; ++toMidiNote) {
