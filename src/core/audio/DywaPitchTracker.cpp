@@ -133,6 +133,12 @@ constexpr float BlendSmallestResidualShare = 0.12f;
 constexpr float BlendNewNotePeriodicity = 0.8f;
 constexpr float BlendSearchRelativeShift = 0.2f;
 constexpr float BlendSmallestMove = 1.029f;
+// The held note ends within the stretch where its later half repeats at the held period at least this
+// much worse than the whole stretch, and a new note begins where the later half repeats at its period
+// this much better (see NewNoteUnderTheEndOfTheHeldOne). Cancelled out of the stretch, the held note
+// leaves a new note that repeats at least this well.
+constexpr float EndingOrBeginningNoteChange = 0.05f;
+constexpr float BeginningNotePeriodicity = 0.65f;
 
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
@@ -279,6 +285,7 @@ float DywaPitchTracker::ComputePitch(std::span<const float> samples, int startsa
         const std::span<const float> stretch = samples.subspan(static_cast<std::size_t>(startsample),
                                                                static_cast<std::size_t>(FloorPowerOf2(samplecount)));
         pitch = NewNoteOutOfABlendWithTheHeldOne(stretch, pitch);
+        pitch = NewNoteUnderTheEndOfTheHeldOne(stretch, pitch);
         pitch = HeldNoteOverTheNoteLeftAbove(stretch, pitch);
         pitch = HeldPitchOverOctaveJump(stretch, pitch);
         pitch = NoteInTheCommonPeriod(stretch, pitch);
@@ -456,6 +463,52 @@ float DywaPitchTracker::NewNoteOutOfABlendWithTheHeldOne(std::span<const float> 
     }
     lastPeriodicity = std::max(lastPeriodicity, remaining.periodicity);
     return newPitch;
+}
+
+// Where the new note begins a little into the stretch, or swells in slowly while the held note rings
+// on, the samples still repeat best at the held note's period and nothing in the pitch found tells of
+// the new one. Its sign is in the halves of the stretch: the held note repeats clearly worse in the
+// later half than over the whole stretch (it ends), and, with the held note cancelled, what remains
+// repeats clearly a half-tone to a fifth from it at a period at which the later half repeats better
+// than the whole stretch (it begins). Not at the period of the note before the held one, which can
+// ring on under it as well.
+float DywaPitchTracker::NewNoteUnderTheEndOfTheHeldOne(std::span<const float> stretch, float pitch) {
+    if (!(pitch > 0) || !(prevPitch > 0) || pitchConfidence < HeldConfidence ||
+        lastPeriodicity >= BlendNearlyStrictPeriodicity || StepRatio(pitch, prevPitch) > 1 + LaterPeriodAgreement) {
+        return pitch;
+    }
+    const float rate = static_cast<float>(sampleRateHz);
+    const float heldPeriod = rate / prevPitch;
+    const float wholeAtHeld = periodVerifier.FindPeak(heldPeriod, HeldPeriodSearchRelativeShift).periodicity;
+    const float laterAtHeld = LaterHalfPeak(heldPeriod).periodicity;
+    if (!(wholeAtHeld - laterAtHeld >= EndingOrBeginningNoteChange)) {
+        return pitch;
+    }
+    if (!heldNoteCanceller.Cancel(stretch, heldPeriod) ||
+        heldNoteCanceller.ResidualShare() < BlendSmallestResidualShare) {
+        return pitch;
+    }
+    const float shortest = std::max(heldPeriod / BlendLargestStep, rate / PeriodChooser::HighestSungFrequency);
+    const float longest = std::min(heldPeriod * BlendLargestStep, rate / PeriodChooser::LowestSungFrequency);
+    PeriodVerifier::Peak best = heldNoteCanceller.BestPeakBetween(shortest, heldPeriod / BlendSmallestStep);
+    const PeriodVerifier::Peak below = heldNoteCanceller.BestPeakBetween(heldPeriod * BlendSmallestStep, longest);
+    if (below.periodicity > best.periodicity) {
+        best = below;
+    }
+    if (!(best.periodicity >= BeginningNotePeriodicity) || best.period < shortest || best.period > longest ||
+        StepRatio(best.period, heldPeriod) < BlendSmallestStep) {
+        return pitch;
+    }
+    if (noteBeforePeriod > 0 && std::fabs(best.period - noteBeforePeriod) <= LaterPeriodAgreement * noteBeforePeriod) {
+        return pitch;
+    }
+    const float wholeAtNew = periodVerifier.FindPeak(best.period, HeldPeriodSearchRelativeShift).periodicity;
+    const float laterAtNew = LaterHalfPeak(best.period).periodicity;
+    if (!(laterAtNew - wholeAtNew >= EndingOrBeginningNoteChange)) {
+        return pitch;
+    }
+    lastPeriodicity = std::max(lastPeriodicity, best.periodicity);
+    return rate / best.period;
 }
 
 // A jump up by an octave, an octave and a fifth or two octaves from a held note is a moment of it

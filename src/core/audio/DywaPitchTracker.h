@@ -119,6 +119,10 @@ private:
     // remains repeats clearly at a pitch beyond it: the stretch blends the end of the held note with
     // the start of the new one. Otherwise `pitch`.
     float NewNoteOutOfABlendWithTheHeldOne(std::span<const float> stretch, float pitch);
+    // The new note in place of `pitch` (scaled to SampleRateHz) where `pitch` is the held note, which
+    // ends within `stretch` while a new note a half-tone to a fifth from it begins (found with the held
+    // note cancelled, HeldNoteCanceller), other than the note before the held one; otherwise `pitch`.
+    float NewNoteUnderTheEndOfTheHeldOne(std::span<const float> stretch, float pitch);
     // The held pitch (refined to the later half of the prepared stretch) in place of a sudden octave
     // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four
     // times a held note's frequency at which the later half repeats clearly worse than at the held

@@ -39,15 +39,27 @@ bool HeldNoteCanceller::Cancel(std::span<const float> stretch, float heldPeriod)
     return true;
 }
 
-PeriodVerifier::Peak HeldNoteCanceller::FindPeak(float period, float maxRelativeShift) {
+bool HeldNoteCanceller::PrepareRemaining() {
     if (remainingCount == 0) {
-        return {};
+        return false;
     }
     if (!isPrepared) {
         verifier.Prepare(std::span<const float>(remaining.data(), remainingCount));
         isPrepared = true;
     }
-    return verifier.FindPeak(period, maxRelativeShift);
+    return true;
+}
+
+PeriodVerifier::Peak HeldNoteCanceller::FindPeak(float period, float maxRelativeShift) {
+    return PrepareRemaining() ? verifier.FindPeak(period, maxRelativeShift) : PeriodVerifier::Peak{};
+}
+
+PeriodVerifier::Peak HeldNoteCanceller::BestPeakBetween(float shortest, float longest) {
+    if (!PrepareRemaining()) {
+        return {};
+    }
+    const PeriodVerifier::Peak best = verifier.BestPeakBetween(shortest, longest);
+    return best.periodicity > -1 ? verifier.FindPeak(best.period, RefinementRelativeShift) : best;
 }
 
 }  // namespace vocarix

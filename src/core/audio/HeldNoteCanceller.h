@@ -32,10 +32,19 @@ public:
     // The first call after Cancel prepares what remains for the verifier.
     PeriodVerifier::Peak FindPeak(float period, float maxRelativeShift);
 
+    // The highest peak of periodicity of what remains between the two periods (in samples), refined
+    // (PeriodVerifier::BestPeakBetween and FindPeak); periodicity −1 where there is none.
+    PeriodVerifier::Peak BestPeakBetween(float shortest, float longest);
+
     // Fewer samples than this left after the shift leave too few periods to be judged.
     static constexpr int MinRemainingSamples = 256;
+    // A peak found between two periods is refined within this share of it.
+    static constexpr float RefinementRelativeShift = 0.03f;
 
 private:
+    // Prepares what remains for the verifier once per cancellation; false without one.
+    bool PrepareRemaining();
+
     std::vector<float> remaining;
     PeriodVerifier verifier;
     std::size_t remainingCount = 0;

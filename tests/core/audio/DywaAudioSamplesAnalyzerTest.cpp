@@ -1116,18 +1116,23 @@ TEST(DywaAudioSamplesAnalyzerTest, StepInARoomGivesTheNewNoteWhereTheLaterHalfRe
     EXPECT_GE(right, steps * 4 / 5) << right << " of " << steps;
 }
 
-// Steps of two to five half-tones, up and down, from notes held for four stretches, the note before
-// ringing on in a room (dying away over 80 or 150 ms) while the new one swells in over 30 ms from the
-// start of a stretch, dry and in pink noise at 0.3 of the voice: the first stretch of the new note
-// repeats best at a period between the two notes. With the held note cancelled, the new note is
-// found (before, of 1,248 steps the first stretch gave the new note on 364 and a note between the
-// two on 266; now on 538 and 92).
-TEST(DywaAudioSamplesAnalyzerTest, StepWhileTheHeldNoteRingsOnGivesTheNewNoteNotOneBetween) {
+// What the first stretch of a new note gives, over steps of two to five half-tones up and down from
+// notes held for four stretches (MIDI 50 to 74), the note before ringing on in a room (dying away over
+// 80 or 150 ms) while the new one swells in over 30 ms from onsetInStretch samples into a stretch, dry
+// and in pink noise at 0.3 of the voice, in the three timbres.
+namespace {
+
+struct FirstStretchesOfSteps {
+    int steps = 0;
+    int newNote = 0;
+    int heldNote = 0;
+    int between = 0;  // a note between the two
+};
+
+FirstStretchesOfSteps FirstStretchesOfStepsInARoom(int onsetInStretch) {
     constexpr int Beat = 2048;
     const std::vector<std::vector<double>>& timbres = audiotest::ThreeTimbres();
-    int steps = 0;
-    int right = 0;
-    int between = 0;
+    FirstStretchesOfSteps count;
     for (const double noiseGain : {0.0, 0.3}) {
         for (const int reverberationMillis : {80, 150}) {
             for (std::size_t timbre = 0; timbre < timbres.size(); ++timbre) {
@@ -1137,20 +1142,41 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWhileTheHeldNoteRingsOnGivesTheNewNoteNot
                         DywaAudioSamplesAnalyzer analyzer(44100, 2048);
                         const std::vector<std::optional<PitchEvent>> results = audiotest::AnalyseStretches(
                             analyzer, audiotest::NotesInAReverberantRoom(
-                                          {{from, 0}, {to, 4 * Beat}}, 6 * Beat, reverberationMillis, noiseGain,
-                                          static_cast<unsigned>(to * 13 + step) + timbre, timbres[timbre]));
-                        ASSERT_EQ(results[3], PitchEvent(from)) << from << " to " << to;
-                        ++steps;
+                                          {{from, 0}, {to, 4 * Beat + onsetInStretch}}, 6 * Beat, reverberationMillis,
+                                          noiseGain, static_cast<unsigned>(to * 13 + step) + timbre, timbres[timbre]));
+                        EXPECT_EQ(results[3], PitchEvent(from)) << from << " to " << to;
                         const int found = results[4] ? results[4]->MidiNote() : -1;
-                        right += found == to;
-                        between += std::min(from, to) < found && found < std::max(from, to);
+                        ++count.steps;
+                        count.newNote += found == to;
+                        count.heldNote += found == from;
+                        count.between += std::min(from, to) < found && found < std::max(from, to);
                     }
                 }
             }
         }
     }
-    EXPECT_GE(right, steps * 2 / 5) << right << " of " << steps;
-    EXPECT_LE(between, steps / 10) << between << " of " << steps;
+    return count;
+}
+
+}  // namespace
+
+// With the new note from the start of the stretch, the stretch repeats best at a period between the
+// two notes. With the held note cancelled, the new note is found (before, of 1,248 steps the first
+// stretch gave the new note on 364 and a note between the two on 266; now on 590 and 92).
+TEST(DywaAudioSamplesAnalyzerTest, StepWhileTheHeldNoteRingsOnGivesTheNewNoteNotOneBetween) {
+    const FirstStretchesOfSteps count = FirstStretchesOfStepsInARoom(0);
+    EXPECT_GE(count.newNote, count.steps * 2 / 5) << count.newNote << " of " << count.steps;
+    EXPECT_LE(count.between, count.steps / 10) << count.between << " of " << count.steps;
+}
+
+// With the new note beginning a quarter into the stretch, the whole stretch still repeats best at the
+// held note, which ends in its later half while the new note begins there. The held note cancelled,
+// the new note is found (before, the first stretch gave the new note on 242 of the 1,248 steps and
+// the held note on 526; now on 617 and 151).
+TEST(DywaAudioSamplesAnalyzerTest, StepBegunWithinTheStretchGivesTheNewNoteNotTheHeldOne) {
+    const FirstStretchesOfSteps count = FirstStretchesOfStepsInARoom(2048 / 4);
+    EXPECT_GE(count.newNote, count.steps * 2 / 5) << count.newNote << " of " << count.steps;
+    EXPECT_LE(count.heldNote, count.steps / 5) << count.heldNote << " of " << count.steps;
 }
 
 // A step by a major third or a fourth up, or a major third down, with the note before dying away
