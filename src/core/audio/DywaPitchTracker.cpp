@@ -124,8 +124,9 @@ constexpr float FarLeapClearPeriodicity = 0.9f;
 // A pitch found a half-tone to a fifth from the held note can be the two blended at the start of the
 // new one (see NewNoteOutOfABlendWithTheHeldOne). The held note cancelled, the new note is taken
 // where at least this share of the stretch's energy remains, repeats at least this well within this
-// share of the pitch found (about three half-tones), and lies a quarter-tone or more beyond it. A
-// stretch that repeats at the pitch found this strictly holds one note alone.
+// share of the pitch found (about three half-tones), or clearly where it begins within the stretch
+// (BeginsWithinTheStretch), and lies a quarter-tone or more beyond it. A stretch that repeats at the
+// pitch found this strictly holds one note alone.
 constexpr float BlendNearlyStrictPeriodicity = 0.97f;
 constexpr float BlendSmallestStep = 1.059f;
 constexpr float BlendLargestStep = 1.5f;
@@ -434,9 +435,11 @@ float DywaPitchTracker::HeldNoteOverTheNoteLeftAbove(std::span<const float> stre
 // one, and where they lie a few half-tones apart the samples repeat best at a period between the two:
 // the pitch found is neither note (a step from D4 to F4 comes out as E4). With the held note
 // cancelled, what remains repeats at the new note's period; it is taken where it lies beyond the
-// pitch found, away from the held note, repeats clearly and holds enough of the stretch's energy
-// not to be the held note's own unsteadiness. Over a step of less than a half-tone the peaks of the
-// two notes blend into one that the cancellation pushes away from the held note by itself.
+// pitch found, away from the held note, repeats nearly strictly or clearly and growing (only on
+// stretches of 2048 samples or more: on shorter ones in noise what remains of a blend grows a little
+// beyond the new note as well), and holds enough of the stretch's energy not to be the held note's own
+// unsteadiness. Over a step of less than a half-tone the peaks of the two notes blend into one that
+// the cancellation pushes away from the held note by itself.
 float DywaPitchTracker::NewNoteOutOfABlendWithTheHeldOne(std::span<const float> stretch, float pitch) {
     if (!(pitch > 0) || !(prevPitch > 0) || pitchConfidence < HeldConfidence ||
         lastPeriodicity >= BlendNearlyStrictPeriodicity) {
@@ -452,7 +455,10 @@ float DywaPitchTracker::NewNoteOutOfABlendWithTheHeldOne(std::span<const float> 
         return pitch;
     }
     const PeriodVerifier::Peak remaining = heldNoteCanceller.FindPeak(rate / pitch, BlendSearchRelativeShift);
-    if (!(remaining.periodicity >= BlendNewNotePeriodicity)) {
+    const bool isClearlyBegun = remaining.periodicity >= ClearPeriodicity &&
+                                static_cast<int>(stretch.size()) >= PreciseLaterHalfMinSampleCount &&
+                                BeginsWithinTheStretch(remaining.period);
+    if (!(remaining.periodicity >= BlendNewNotePeriodicity || isClearlyBegun)) {
         return pitch;
     }
     const float newPitch = rate / remaining.period;
@@ -466,15 +472,14 @@ float DywaPitchTracker::NewNoteOutOfABlendWithTheHeldOne(std::span<const float> 
 }
 
 // Where the new note begins a little into the stretch, or swells in slowly while the held note rings
-// on, the samples still repeat best at the held note's period and nothing in the pitch found tells of
-// the new one. Its sign is in the halves of the stretch: the held note repeats clearly worse in the
-// later half than over the whole stretch (it ends), and, with the held note cancelled, what remains
-// repeats clearly a half-tone to a fifth from it at a period at which the later half repeats better
-// than the whole stretch (it begins). Not at the period of the note before the held one, which can
-// ring on under it as well.
+// on, the samples still repeat best at the held note's period (or within a half-tone of it) and
+// nothing in the pitch found tells of the new one. Its sign is in the halves of the stretch: the held note repeats
+// clearly worse in the later half than over the whole stretch (it ends), and, with the held note cancelled, what
+// remains repeats clearly a half-tone to a fifth from it at a period at which the later half repeats better than the
+// whole stretch (it begins). Not at the period of the note before the held one, which can ring on under it as well.
 float DywaPitchTracker::NewNoteUnderTheEndOfTheHeldOne(std::span<const float> stretch, float pitch) {
     if (!(pitch > 0) || !(prevPitch > 0) || pitchConfidence < HeldConfidence ||
-        lastPeriodicity >= BlendNearlyStrictPeriodicity || StepRatio(pitch, prevPitch) > 1 + LaterPeriodAgreement) {
+        lastPeriodicity >= BlendNearlyStrictPeriodicity || StepRatio(pitch, prevPitch) >= BlendSmallestStep) {
         return pitch;
     }
     const float rate = static_cast<float>(sampleRateHz);
@@ -502,9 +507,7 @@ float DywaPitchTracker::NewNoteUnderTheEndOfTheHeldOne(std::span<const float> st
     if (noteBeforePeriod > 0 && std::fabs(best.period - noteBeforePeriod) <= LaterPeriodAgreement * noteBeforePeriod) {
         return pitch;
     }
-    const float wholeAtNew = periodVerifier.FindPeak(best.period, HeldPeriodSearchRelativeShift).periodicity;
-    const float laterAtNew = LaterHalfPeak(best.period).periodicity;
-    if (!(laterAtNew - wholeAtNew >= EndingOrBeginningNoteChange)) {
+    if (!BeginsWithinTheStretch(best.period)) {
         return pitch;
     }
     lastPeriodicity = std::max(lastPeriodicity, best.periodicity);
@@ -654,6 +657,11 @@ float DywaPitchTracker::NoteInTheCommonPeriod(std::span<const float> stretch, fl
 
 PeriodVerifier::Peak DywaPitchTracker::LaterHalfPeak(float near) const {
     return periodVerifier.FindPeak(near, HeldPeriodSearchRelativeShift, PeriodVerifier::EPart::LaterHalf);
+}
+
+bool DywaPitchTracker::BeginsWithinTheStretch(float period) const {
+    const float whole = periodVerifier.FindPeak(period, HeldPeriodSearchRelativeShift).periodicity;
+    return whole > -1 && LaterHalfPeak(period).periodicity - whole >= EndingOrBeginningNoteChange;
 }
 
 // An octave leap up from a note with a clear fundamental, hidden under its ringing in a reverberant

@@ -119,9 +119,9 @@ private:
     // remains repeats clearly at a pitch beyond it: the stretch blends the end of the held note with
     // the start of the new one. Otherwise `pitch`.
     float NewNoteOutOfABlendWithTheHeldOne(std::span<const float> stretch, float pitch);
-    // The new note in place of `pitch` (scaled to SampleRateHz) where `pitch` is the held note, which
-    // ends within `stretch` while a new note a half-tone to a fifth from it begins (found with the held
-    // note cancelled, HeldNoteCanceller), other than the note before the held one; otherwise `pitch`.
+    // The new note in place of `pitch` (scaled to SampleRateHz) where `pitch` lies within a half-tone
+    // of the held note, which ends within `stretch` while a new note a half-tone to a fifth from it begins (found with
+    // the held note cancelled, HeldNoteCanceller), other than the note before the held one; otherwise `pitch`.
     float NewNoteUnderTheEndOfTheHeldOne(std::span<const float> stretch, float pitch);
     // The held pitch (refined to the later half of the prepared stretch) in place of a sudden octave
     // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four
@@ -147,6 +147,9 @@ private:
     float NoteInTheCommonPeriod(std::span<const float> stretch, float pitch);
     // The peak of the later half of the prepared stretch near the period `near`.
     PeriodVerifier::Peak LaterHalfPeak(float near) const;
+    // Whether a note begins within the prepared stretch at `period`: the later half repeats there
+    // clearly better than the whole stretch (EndingOrBeginningNoteChange).
+    bool BeginsWithinTheStretch(float period) const;
     // The note an octave above the held one (refined to the later half of the prepared stretch) in
     // place of `pitch` (scaled to SampleRateHz) at the held note's period, where the later halves of
     // the stretch before and of this one (or of this one alone, by still more) repeat at the half of

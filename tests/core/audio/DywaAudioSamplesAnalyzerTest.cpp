@@ -1162,7 +1162,7 @@ FirstStretchesOfSteps FirstStretchesOfStepsInARoom(int onsetInStretch) {
 
 // With the new note from the start of the stretch, the stretch repeats best at a period between the
 // two notes. With the held note cancelled, the new note is found (before, of 1,248 steps the first
-// stretch gave the new note on 364 and a note between the two on 266; now on 590 and 92).
+// stretch gave the new note on 364 and a note between the two on 266; now on 609 and 73).
 TEST(DywaAudioSamplesAnalyzerTest, StepWhileTheHeldNoteRingsOnGivesTheNewNoteNotOneBetween) {
     const FirstStretchesOfSteps count = FirstStretchesOfStepsInARoom(0);
     EXPECT_GE(count.newNote, count.steps * 2 / 5) << count.newNote << " of " << count.steps;
@@ -1172,7 +1172,7 @@ TEST(DywaAudioSamplesAnalyzerTest, StepWhileTheHeldNoteRingsOnGivesTheNewNoteNot
 // With the new note beginning a quarter into the stretch, the whole stretch still repeats best at the
 // held note, which ends in its later half while the new note begins there. The held note cancelled,
 // the new note is found (before, the first stretch gave the new note on 242 of the 1,248 steps and
-// the held note on 526; now on 617 and 151).
+// the held note on 526; now on 639 and 151).
 TEST(DywaAudioSamplesAnalyzerTest, StepBegunWithinTheStretchGivesTheNewNoteNotTheHeldOne) {
     const FirstStretchesOfSteps count = FirstStretchesOfStepsInARoom(2048 / 4);
     EXPECT_GE(count.newNote, count.steps * 2 / 5) << count.newNote << " of " << count.steps;
