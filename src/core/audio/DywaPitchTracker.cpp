@@ -125,7 +125,7 @@ constexpr float FarLeapClearPeriodicity = 0.9f;
 // new one (see NewNoteOutOfABlendWithTheHeldOne). The held note cancelled, the new note is taken
 // where at least this share of the stretch's energy remains, repeats at least this well within this
 // share of the pitch found (about three half-tones), or clearly where it begins within the stretch
-// (BeginsWithinTheStretch), and lies a quarter-tone or more beyond it. A stretch that repeats at the
+// (RiseInTheLaterHalf), and lies a quarter-tone or more beyond it. A stretch that repeats at the
 // pitch found this strictly holds one note alone.
 constexpr float BlendNearlyStrictPeriodicity = 0.97f;
 constexpr float BlendSmallestStep = 1.059f;
@@ -137,9 +137,12 @@ constexpr float BlendSmallestMove = 1.029f;
 // The held note ends within the stretch where its later half repeats at the held period at least this
 // much worse than the whole stretch, and a new note begins where the later half repeats at its period
 // this much better (see NewNoteUnderTheEndOfTheHeldOne). Cancelled out of the stretch, the held note
-// leaves a new note that repeats at least this well.
+// leaves a new note that repeats at least this well, or at least this weakly where its later half
+// repeats at it this much better than the whole stretch (a note swelling in slowly).
 constexpr float EndingOrBeginningNoteChange = 0.05f;
 constexpr float BeginningNotePeriodicity = 0.65f;
+constexpr float WeakBeginningNotePeriodicity = 0.4f;
+constexpr float StrongBeginningRise = 0.25f;
 
 // The frequency ratio of the step between two pitches, 1 or more whichever is higher.
 float StepRatio(float a, float b) {
@@ -457,7 +460,7 @@ float DywaPitchTracker::NewNoteOutOfABlendWithTheHeldOne(std::span<const float> 
     const PeriodVerifier::Peak remaining = heldNoteCanceller.FindPeak(rate / pitch, BlendSearchRelativeShift);
     const bool isClearlyBegun = remaining.periodicity >= ClearPeriodicity &&
                                 static_cast<int>(stretch.size()) >= PreciseLaterHalfMinSampleCount &&
-                                BeginsWithinTheStretch(remaining.period);
+                                RiseInTheLaterHalf(remaining.period) >= EndingOrBeginningNoteChange;
     if (!(remaining.periodicity >= BlendNewNotePeriodicity || isClearlyBegun)) {
         return pitch;
     }
@@ -500,14 +503,15 @@ float DywaPitchTracker::NewNoteUnderTheEndOfTheHeldOne(std::span<const float> st
     if (below.periodicity > best.periodicity) {
         best = below;
     }
-    if (!(best.periodicity >= BeginningNotePeriodicity) || best.period < shortest || best.period > longest ||
+    if (!(best.periodicity >= WeakBeginningNotePeriodicity) || best.period < shortest || best.period > longest ||
         StepRatio(best.period, heldPeriod) < BlendSmallestStep) {
         return pitch;
     }
     if (noteBeforePeriod > 0 && std::fabs(best.period - noteBeforePeriod) <= LaterPeriodAgreement * noteBeforePeriod) {
         return pitch;
     }
-    if (!BeginsWithinTheStretch(best.period)) {
+    const float rise = RiseInTheLaterHalf(best.period);
+    if (!(rise >= (best.periodicity >= BeginningNotePeriodicity ? EndingOrBeginningNoteChange : StrongBeginningRise))) {
         return pitch;
     }
     lastPeriodicity = std::max(lastPeriodicity, best.periodicity);
@@ -659,9 +663,10 @@ PeriodVerifier::Peak DywaPitchTracker::LaterHalfPeak(float near) const {
     return periodVerifier.FindPeak(near, HeldPeriodSearchRelativeShift, PeriodVerifier::EPart::LaterHalf);
 }
 
-bool DywaPitchTracker::BeginsWithinTheStretch(float period) const {
+float DywaPitchTracker::RiseInTheLaterHalf(float period) const {
     const float whole = periodVerifier.FindPeak(period, HeldPeriodSearchRelativeShift).periodicity;
-    return whole > -1 && LaterHalfPeak(period).periodicity - whole >= EndingOrBeginningNoteChange;
+    const float later = LaterHalfPeak(period).periodicity;
+    return whole > -1 && later > -1 ? later - whole : -2;
 }
 
 // An octave leap up from a note with a clear fundamental, hidden under its ringing in a reverberant

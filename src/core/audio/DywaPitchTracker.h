@@ -147,9 +147,9 @@ private:
     float NoteInTheCommonPeriod(std::span<const float> stretch, float pitch);
     // The peak of the later half of the prepared stretch near the period `near`.
     PeriodVerifier::Peak LaterHalfPeak(float near) const;
-    // Whether a note begins within the prepared stretch at `period`: the later half repeats there
-    // clearly better than the whole stretch (EndingOrBeginningNoteChange).
-    bool BeginsWithinTheStretch(float period) const;
+    // How much better the later half of the prepared stretch repeats at its peak near `period` than
+    // the whole stretch does (a note beginning within the stretch); −2 where either has no peak there.
+    float RiseInTheLaterHalf(float period) const;
     // The note an octave above the held one (refined to the later half of the prepared stretch) in
     // place of `pitch` (scaled to SampleRateHz) at the held note's period, where the later halves of
     // the stretch before and of this one (or of this one alone, by still more) repeat at the half of
