@@ -476,10 +476,11 @@ float DywaPitchTracker::NewNoteOutOfABlendWithTheHeldOne(std::span<const float> 
 
 // Where the new note begins a little into the stretch, or swells in slowly while the held note rings
 // on, the samples still repeat best at the held note's period (or within a half-tone of it) and
-// nothing in the pitch found tells of the new one. Its sign is in the halves of the stretch: the held note repeats
-// clearly worse in the later half than over the whole stretch (it ends), and, with the held note cancelled, what
-// remains repeats clearly a half-tone to a fifth from it at a period at which the later half repeats better than the
-// whole stretch (it begins). Not at the period of the note before the held one, which can ring on under it as well.
+// nothing in the pitch found tells of the new one. Its sign is in the halves of the stretch: the held
+// note repeats clearly worse in the later half than over the whole stretch (it ends), and, with the
+// held note cancelled, what remains repeats a half-tone to a fifth from it at a period at which the
+// later half repeats better than the whole stretch (it begins), the more so the more weakly it
+// repeats. Not at the period of the note before the held one, which can ring on under it as well.
 float DywaPitchTracker::NewNoteUnderTheEndOfTheHeldOne(std::span<const float> stretch, float pitch) {
     if (!(pitch > 0) || !(prevPitch > 0) || pitchConfidence < HeldConfidence ||
         lastPeriodicity >= BlendNearlyStrictPeriodicity || StepRatio(pitch, prevPitch) >= BlendSmallestStep) {

@@ -120,8 +120,9 @@ private:
     // the start of the new one. Otherwise `pitch`.
     float NewNoteOutOfABlendWithTheHeldOne(std::span<const float> stretch, float pitch);
     // The new note in place of `pitch` (scaled to SampleRateHz) where `pitch` lies within a half-tone
-    // of the held note, which ends within `stretch` while a new note a half-tone to a fifth from it begins (found with
-    // the held note cancelled, HeldNoteCanceller), other than the note before the held one; otherwise `pitch`.
+    // of the held note, which ends within `stretch` while a new note a half-tone to a fifth from it
+    // begins (found with the held note cancelled, HeldNoteCanceller), other than the note before the
+    // held one; otherwise `pitch`.
     float NewNoteUnderTheEndOfTheHeldOne(std::span<const float> stretch, float pitch);
     // The held pitch (refined to the later half of the prepared stretch) in place of a sudden octave
     // jump up to `pitch` (scaled to SampleRateHz), otherwise `pitch`: a jump to two, three or four

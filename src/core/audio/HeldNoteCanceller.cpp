@@ -10,14 +10,12 @@ HeldNoteCanceller::HeldNoteCanceller(int maxSampleCount)
 bool HeldNoteCanceller::Cancel(std::span<const float> stretch, float heldPeriod) {
     remainingCount = 0;
     isPrepared = false;
-    if (!(heldPeriod >= 1)) {
+    // Also false for a period that is no number or longer than the stretch.
+    if (!(heldPeriod >= 1 && heldPeriod + 1 + MinRemainingSamples <= static_cast<float>(stretch.size()))) {
         return false;
     }
     const auto whole = static_cast<std::size_t>(heldPeriod);
     const float fraction = heldPeriod - static_cast<float>(whole);
-    if (stretch.size() < whole + 1 + MinRemainingSamples) {
-        return false;
-    }
     const std::size_t count = stretch.size() - whole - 1;
     if (remaining.size() < count) {
         remaining.resize(count);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace vocarix {
@@ -42,12 +43,16 @@ TEST(HeldNoteCancellerTest, LeavesTheOtherNoteOfABlend) {
     EXPECT_NEAR(remaining.period, SampleRate / other, 0.005 * SampleRate / other);
 }
 
-// Too short a stretch for the shift, no period, or silence: nothing is cancelled.
+// Too short a stretch for the shift, no period (or none that is a number), or silence: nothing is
+// cancelled, and nothing remains to be searched.
 TEST(HeldNoteCancellerTest, RefusesWhatItCannotJudge) {
     HeldNoteCanceller canceller(Count);
     const std::vector<float> note = Mix(110, 1, 220, 0);
     EXPECT_FALSE(canceller.Cancel(std::span<const float>(note).first(500), 401));
     EXPECT_FALSE(canceller.Cancel(note, 0));
+    EXPECT_FALSE(canceller.Cancel(note, std::numeric_limits<float>::infinity()));
+    EXPECT_FALSE(canceller.Cancel(note, std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ(canceller.FindPeak(401, 0.2f).periodicity, -1);
     EXPECT_FALSE(canceller.Cancel(std::vector<float>(Count, 0.0f), 401));
 }
 
