@@ -1,6 +1,9 @@
 // Cost of one analysis of the app's pitch detectors (DYWA, CAMD) beside aubio's YIN and YIN-FFT on the
 // same buffers: sung-like tones (harmonics, vibrato) at several pitches, 44100 Hz. The "InPinkNoise"
-// rows analyse pink noise alone, where DYWA finds no candidate period and searches the sung range.
+// rows analyse pink noise alone, where DYWA finds no candidate period and searches the sung range;
+// the "AtNoteChanges" rows a short melody in a room, stretch after stretch, where every fourth
+// stretch holds the end of a note and the start of the next (DYWA then looks for the new note under
+// the held one).
 //
 // Counters: on the DYWA and CAMD rows, yin_x and yinfft_x say how many times faster than aubio's YIN
 // and YIN-FFT one analysis is (timed in the same run, interleaved); allocs_per_analysis counts heap
@@ -11,6 +14,7 @@
 #include <aubio/aubio.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -89,14 +93,47 @@ std::vector<float> PinkNoise(int sampleCount, unsigned seed) {
     return samples;
 }
 
-enum class ESignal { SungTones, PinkNoise };
+// Four notes sung one after another (MIDI 55, 59, 62, 57), each four stretches of stretchCount
+// samples long: the next note begins a quarter into the last stretch of the one before, which rings
+// on in the room (dying away over 80 ms) while the new one swells in over 30 ms. The stretches in
+// order, BufferCount of them: every fourth one holds the end of a note and the start of the next.
+std::vector<std::vector<float>> NoteChanges(int stretchCount) {
+    constexpr std::array<int, 4> Notes = {55, 59, 62, 57};
+    constexpr int StretchesPerNote = BufferCount / static_cast<int>(Notes.size());
+    const int total = stretchCount * BufferCount;
+    std::vector<double> mix(static_cast<std::size_t>(total), 0.0);
+    for (std::size_t n = 0; n < Notes.size(); ++n) {
+        const std::vector<float> tone =
+            SungTone(440 * std::pow(2.0, (Notes[n] - 69) / 12.0), total, static_cast<unsigned>(n));
+        const double start = n == 0 ? 0 : (static_cast<double>(n) * StretchesPerNote - 0.75) * stretchCount;
+        const double end = (static_cast<double>(n + 1) * StretchesPerNote - 0.75) * stretchCount;
+        for (int i = static_cast<int>(start); i < total; ++i) {
+            const double t = static_cast<double>(i);
+            const double swellingIn = n == 0 ? 1 : std::min(1.0, (t - start) / SampleRateHz / 0.03);
+            const double dyingAway = t < end ? 1 : std::exp(-(t - end) / SampleRateHz / 0.08);
+            mix[static_cast<std::size_t>(i)] += swellingIn * dyingAway * tone[static_cast<std::size_t>(i)];
+        }
+    }
+    std::vector<std::vector<float>> stretches;
+    for (int b = 0; b < BufferCount; ++b) {
+        stretches.emplace_back(mix.begin() + static_cast<std::ptrdiff_t>(b) * stretchCount,
+                               mix.begin() + static_cast<std::ptrdiff_t>(b + 1) * stretchCount);
+    }
+    return stretches;
+}
 
-// The same buffers for every detector: BufferCount tones between MIDI 45 and 80, or BufferCount
-// stretches of noise.
+enum class ESignal { SungTones, PinkNoise, NoteChanges };
+
+// The same buffers for every detector: BufferCount tones between MIDI 45 and 80, BufferCount
+// stretches of noise, or the consecutive stretches of NoteChanges.
 const std::vector<std::vector<float>>& Buffers(int sampleCount, ESignal signal = ESignal::SungTones) {
-    static std::vector<std::vector<std::vector<float>>> cache(2 * 4097);
-    auto& buffers = cache[static_cast<std::size_t>(sampleCount + (signal == ESignal::PinkNoise ? 4097 : 0))];
+    static std::vector<std::vector<std::vector<float>>> cache(3 * 4097);
+    auto& buffers = cache[static_cast<std::size_t>(sampleCount + static_cast<int>(signal) * 4097)];
     if (buffers.empty()) {
+        if (signal == ESignal::NoteChanges) {
+            buffers = NoteChanges(sampleCount);
+            return buffers;
+        }
         for (int i = 0; i < BufferCount; ++i) {
             const double midiNote = 45 + (i * 35.0) / (BufferCount - 1);
             buffers.push_back(signal == ESignal::PinkNoise ? PinkNoise(sampleCount, static_cast<unsigned>(i))
@@ -216,6 +253,11 @@ void BM_VocarixInPinkNoise(benchmark::State& state) {
     RunVocarix<Analyzer>(state, ESignal::PinkNoise);
 }
 
+template <class Analyzer>
+void BM_VocarixAtNoteChanges(benchmark::State& state) {
+    RunVocarix<Analyzer>(state, ESignal::NoteChanges);
+}
+
 void BM_AubioYin(benchmark::State& state) {
     AubioPitch yin("yin", static_cast<int>(state.range(0)));
     int index = 0;
@@ -242,6 +284,10 @@ BENCHMARK(BM_Vocarix<DywaAudioSamplesAnalyzer>)->Name("Dywa")->Apply(Sizes);
 BENCHMARK(BM_Vocarix<CamdAudioSamplesAnalyzer>)->Name("Camd")->Apply(Sizes);
 BENCHMARK(BM_VocarixInPinkNoise<DywaAudioSamplesAnalyzer>)
     ->Name("DywaInPinkNoise")
+    ->Arg(2048)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VocarixAtNoteChanges<DywaAudioSamplesAnalyzer>)
+    ->Name("DywaAtNoteChanges")
     ->Arg(2048)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AubioYin)->Name("AubioYin")->Apply(Sizes);
